@@ -9,7 +9,10 @@ namespace quorlet {
 
 // folder + "ScreenShot_" + a number of at least four digits + extension, for the first number
 // from 0000 whose file does not exist (past 9999 the count goes on, so nothing is overwritten).
-std::string NextScreenshotName(const std::string& folder, const std::string& extension);
+// When a name cannot be checked (the folder cannot be searched) the search ends there: the
+// result is empty and `error` names the file and the reason.
+std::string NextScreenshotName(const std::string& folder, const std::string& extension,
+                               std::string* error = nullptr);
 
 // A picture of width x height pixels, 3 bytes (R, G, B) each, rows `stride` bytes apart, as a
 // baseline JPEG of quality 100. A library error returns false with the reason in `error`;
@@ -21,7 +24,8 @@ bool EncodeJpeg(const uint8_t* rgb, int width, int height, std::size_t stride, s
 std::string ScreenshotFolder();
 
 // Writes an encoded screenshot under the next free name of its extension in the folder.
-// Nothing is logged on success; a failure (empty bytes included) is reported.
+// Nothing is logged on success; a failure (empty bytes, a folder that cannot be searched
+// included) is reported.
 bool SaveScreenshotBytes(const std::string& folder, const std::string& extension, const std::string& bytes);
 
 } // namespace quorlet
