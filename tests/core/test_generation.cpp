@@ -293,35 +293,36 @@ TEST_F(GenerationTest, EachLevelMeetsItsMinimum3BV) {
 
 TEST_F(GenerationTest, AFirstBoardBelowTheLevelsMinimumIsDrawnAgain) {
     // Seeds whose first board for a click on (0, 0) falls below the minimum: without the
-    // regeneration each level would keep it. Custom keeps its first board, whatever its 3BV.
+    // regeneration each level would keep it. A board at the minimum is kept, and Custom keeps
+    // its first board, whatever its 3BV.
     struct Case {
         const char* name;
         uint8_t level, lastColumn, lastRow;
         uint16_t mines;
         uint32_t seed;
-        uint16_t minimum; // 0: no minimum, the first board stays
-        uint16_t firstBelow;
+        uint16_t minimum;  // 0: no minimum, the first board stays
+        uint16_t first3BV; // of the seed's first board
     };
     const Case cases[] = {
-        {"Beginner", glBeginner, 7, 7, 10, 89381, 2, 2},
-        {"Intermediate", glIntermediate, 15, 15, 40, 15025, 30, 30},
-        {"Expert", glExpert, 29, 15, 99, 177473, 100, 100},
-        {"Custom of Expert size", glCustom, 29, 15, 99, 177473, 0, 100},
+        {"Beginner", glBeginner, 7, 7, 10, 89381, 2, 1},
+        {"Intermediate", glIntermediate, 15, 15, 40, 15025, 30, 29},
+        {"Intermediate at its minimum", glIntermediate, 15, 15, 40, 13710, 30, 30},
+        {"Expert", glExpert, 29, 15, 99, 177473, 100, 90},
+        {"Custom of Expert size", glCustom, 29, 15, 99, 177473, 0, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetBoard(c.level, c.lastColumn, c.lastRow, c.mines);
         RandomSeed = c.seed;
         GenerateBoardForClick(0, 0);
-        const uint16_t first = Board3BV;
         const uint32_t afterOneBoard = RandomSeed;
-        ASSERT_LT(first, c.firstBelow) << "the seed no longer draws a board below the minimum";
+        ASSERT_EQ(Board3BV, c.first3BV) << "the seed no longer draws the same first board";
         SetBoard(c.level, c.lastColumn, c.lastRow, c.mines);
         RandomSeed = c.seed;
         GenerateFirstClickBoard(0, 0, {});
-        if (c.minimum == 0) {
+        if (c.first3BV >= c.minimum) {
             EXPECT_EQ(RandomSeed, afterOneBoard);
-            EXPECT_EQ(Board3BV, first);
+            EXPECT_EQ(Board3BV, c.first3BV);
         } else {
             EXPECT_NE(RandomSeed, afterOneBoard);
             EXPECT_GE(Board3BV, c.minimum);
@@ -535,6 +536,12 @@ TEST_F(GenerationTest, FirstClickSetsCountsStampsAndStartsTheClock) {
     EXPECT_EQ(WaitingFirstClick, 0);
     EXPECT_EQ(BoardTouched, 0);
     EXPECT_TRUE(LogHas("game start on Cus board 30x30, 200 mines"));
+
+    // A board that is not square: the width comes first.
+    SetBoard(glCustom, 19, 11, 50);
+    WaitingFirstClick = 1;
+    GenerateFirstClickBoard(0, 0, {});
+    EXPECT_EQ(GameIdText, "3|W20H12M50|5.3.2026.14:07:09:045");
 }
 
 TEST_F(GenerationTest, FirstClickShowsOrHidesTheCountersAndSetsTheGameInterval) {

@@ -196,21 +196,37 @@ TEST_F(MouseGameTest, LeftClickGivesTwoEventsWithEqualStamps) {
 }
 
 TEST_F(MouseGameTest, ReleaseOutsideTheBoardCountsNoClick) {
-    test::StartLoadedGame(test::kBeginnerBoard, glBeginner);
-    Press(mbLeft, 3, 4);
-    EXPECT_EQ(VisibleBoard[3][4], csPressedCovered);
-    EXPECT_EQ(NewGameFace, imf2);
-    MoveTo(400, 300);
-    EXPECT_EQ(VisibleBoard[3][4], csCovered);
-    BoardMouseUp(TMouseSender::Board, mbLeft, 400, 300);
-    EXPECT_EQ(LeftClicks, 0);
-    EXPECT_EQ(LeftDown, 0);
-    EXPECT_EQ(NewGameFace, imf1);
-    const TVideoEvent& last = VideoEvents[VideoEventCount - 1];
-    EXPECT_EQ(last.leftRelease, 1);
-    EXPECT_EQ(last.x, 7 * 16 + 16);
-    EXPECT_EQ(last.y, 7 * 16 + 16);
-    EXPECT_FALSE(AnyPressed());
+    // Columns truncate toward zero: up to 15 pixels left of the board is still column 0.
+    const struct {
+        const char* name;
+        int x, y;
+        bool inside;
+    } cases[] = {
+        {"beyond the lower right corner", 400, 300, false},
+        {"16 pixels left of row 1", -16, 20, false},
+        {"5 pixels left of row 1", -5, 20, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::StartLoadedGame(test::kBeginnerBoard, glBeginner);
+        const uint16_t clicks = LeftClicks;
+        Press(mbLeft, 3, 4);
+        EXPECT_EQ(VisibleBoard[3][4], csPressedCovered);
+        EXPECT_EQ(NewGameFace, imf2);
+        MoveTo(c.x, c.y);
+        EXPECT_EQ(VisibleBoard[3][4], csCovered);
+        EXPECT_EQ(VisibleBoard[0][1], c.inside ? csPressedCovered : csCovered);
+        BoardMouseUp(TMouseSender::Board, mbLeft, c.x, c.y);
+        EXPECT_EQ(LeftClicks, clicks + (c.inside ? 1 : 0));
+        EXPECT_EQ(VisibleBoard[0][1], c.inside ? 1 : csCovered);
+        EXPECT_EQ(LeftDown, 0);
+        EXPECT_EQ(NewGameFace, imf1);
+        const TVideoEvent& last = VideoEvents[VideoEventCount - 1];
+        EXPECT_EQ(last.leftRelease, 1);
+        EXPECT_EQ(last.x, c.inside ? 0 : 7 * 16 + 16);
+        EXPECT_EQ(last.y, c.inside ? 20 : 7 * 16 + 16);
+        EXPECT_FALSE(AnyPressed());
+    }
 }
 
 TEST_F(MouseGameTest, RightReleasedFirstChordsAndTheLeftReleaseCountsNothing) {
@@ -238,6 +254,31 @@ TEST_F(MouseGameTest, RightReleasedFirstChordsAndTheLeftReleaseCountsNothing) {
     EXPECT_EQ(LeftClicks, 1);
     EXPECT_EQ(DoubleClicks, 1);
     EXPECT_FALSE(AnyPressed());
+}
+
+// Videos older than version 45 were recorded without the chord guard: played back, the left
+// release after a right-first chord opens its cell (counting no click); from 45 on it opens
+// nothing, as in a live game.
+TEST_F(MouseGameTest, PlayedVideosKeepTheChordGuardFromVersion45) {
+    const struct {
+        uint8_t version;
+        bool opens;
+    } cases[] = {{40, true}, {44, true}, {45, false}, {47, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.version));
+        test::StartLoadedGame(test::kBeginnerBoard, glBeginner);
+        ReplayMode = 1;
+        ReplayVersion = c.version;
+        const uint16_t clicks = LeftClicks;
+        BoardMouseDown(TMouseSender::ReplaySender, mbLeft, Px(1), Px(1));
+        BoardMouseDown(TMouseSender::ReplaySender, mbRight, Px(1), Px(1));
+        BoardMouseUp(TMouseSender::ReplaySender, mbRight, Px(1), Px(1));
+        ASSERT_EQ(ChordGuard, 1);
+        BoardMouseUp(TMouseSender::ReplaySender, mbLeft, Px(1), Px(1));
+        EXPECT_EQ(VisibleBoard[1][1], c.opens ? 2 : csCovered);
+        EXPECT_EQ(LeftClicks, clicks);
+        EXPECT_FALSE(AnyPressed());
+    }
 }
 
 TEST_F(MouseGameTest, ClicksOnFlagsAndNumbersCountButChangeNothing) {

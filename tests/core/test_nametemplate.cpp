@@ -77,6 +77,12 @@ TEST_F(NameTemplate, TagsAreFilledFromTheGameSettingsAndClock) {
              Solved3BV = 15;
          },
          "<COMPLETION>", "25"},
+        {"completion is truncated, not rounded",
+         [] {
+             Board3BV = 3;
+             Solved3BV = 2;
+         },
+         "<COMPLETION>", "66"},
         {"completion of a board without 3BV", [] { Solved3BV = 3; }, "<COMPLETION>", "0"},
         {"3BV and ZiNi",
          [] {

@@ -1,6 +1,7 @@
 // The plug-in marker: a library whose start ended the program is skipped until replaced.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -58,45 +59,62 @@ TEST(PluginMarker, EveryFileNameReadsBackAndForeignLinesAreDropped) {
 }
 
 TEST_F(PluginGuardTest, ALibraryWhoseStartNeverEndedIsSkippedUntilItIsReplaced) {
-    Put("crash.so", "first build");
-    Put("good.so", "fine");
-    {
-        TPluginGuard start(Home(), Plugins());
-        ASSERT_TRUE(start.MayStart("good.so"));
-        EXPECT_NE(ReadFileText(Marker()).find(" good.so\n"), std::string::npos);
-        start.Started();
-        EXPECT_FALSE(fs::exists(Marker())); // nothing noted once every start ended
-        ASSERT_TRUE(start.MayStart("crash.so"));
-        // The process dies here: Started() never comes.
-    }
-    EXPECT_EQ(ReadFileText(Marker()).rfind("loading ", 0), 0u);
-    for (int later = 0; later < 2; ++later) {
-        SCOPED_TRACE(later);
-        DebugLogLines.clear();
+    // The file put in its place: another size, or the same size with a newer time.
+    const struct {
+        const char* name;
+        const char* bytes;
+        bool newerTime;
+    } replacements[] = {
+        {"another size", "the mended build", false},
+        {"the same size, newer", "fixed build", true},
+    };
+    for (const auto& replacement : replacements) {
+        SCOPED_TRACE(replacement.name);
+        fs::remove(Marker());
         shown.clear();
-        TPluginGuard start(Home(), Plugins());
-        // Said once, at the first start after the crash; skipped and logged at each.
-        EXPECT_EQ(shown.size(), later == 0 ? 1u : 0u);
-        if (!shown.empty()) {
-            EXPECT_EQ(shown[0].rfind("The plug-in \"crash.so\" ended the last start", 0), 0u);
+        Put("crash.so", "first build");
+        Put("good.so", "fine");
+        {
+            TPluginGuard start(Home(), Plugins());
+            ASSERT_TRUE(start.MayStart("good.so"));
+            EXPECT_NE(ReadFileText(Marker()).find(" good.so\n"), std::string::npos);
+            start.Started();
+            EXPECT_FALSE(fs::exists(Marker())); // nothing noted once every start ended
+            ASSERT_TRUE(start.MayStart("crash.so"));
+            // The process dies here: Started() never comes.
         }
-        EXPECT_FALSE(start.MayStart("crash.so"));
-        EXPECT_EQ(Logged("#plugin skipped: \"crash.so\" ended an earlier start"), 1);
-        ASSERT_TRUE(start.MayStart("good.so"));
-        start.Started();
-        EXPECT_EQ(ReadFileText(Marker()).rfind("broken ", 0), 0u);
+        EXPECT_EQ(ReadFileText(Marker()).rfind("loading ", 0), 0u);
+        for (int later = 0; later < 2; ++later) {
+            SCOPED_TRACE(later);
+            DebugLogLines.clear();
+            shown.clear();
+            TPluginGuard start(Home(), Plugins());
+            // Said once, at the first start after the crash; skipped and logged at each.
+            EXPECT_EQ(shown.size(), later == 0 ? 1u : 0u);
+            if (!shown.empty()) {
+                EXPECT_EQ(shown[0].rfind("The plug-in \"crash.so\" ended the last start", 0), 0u);
+            }
+            EXPECT_FALSE(start.MayStart("crash.so"));
+            EXPECT_EQ(Logged("#plugin skipped: \"crash.so\" ended an earlier start"), 1);
+            ASSERT_TRUE(start.MayStart("good.so"));
+            start.Started();
+            EXPECT_EQ(ReadFileText(Marker()).rfind("broken ", 0), 0u);
+        }
+        // Another file under the same name gets its chance; loaded cleanly, it is used again.
+        const fs::file_time_type noted = fs::last_write_time(Plugins() + "crash.so");
+        Put("crash.so", replacement.bytes);
+        fs::last_write_time(Plugins() + "crash.so",
+                            replacement.newerTime ? noted + std::chrono::seconds(1) : noted);
+        {
+            TPluginGuard start(Home(), Plugins());
+            ASSERT_TRUE(start.MayStart("crash.so"));
+            start.Started();
+            EXPECT_FALSE(fs::exists(Marker()));
+        }
+        TPluginGuard next(Home(), Plugins());
+        EXPECT_TRUE(next.MayStart("crash.so"));
+        EXPECT_TRUE(shown.empty());
     }
-    // Another file under the same name gets its chance; loaded cleanly, it is used again.
-    Put("crash.so", "the mended build");
-    {
-        TPluginGuard start(Home(), Plugins());
-        ASSERT_TRUE(start.MayStart("crash.so"));
-        start.Started();
-        EXPECT_FALSE(fs::exists(Marker()));
-    }
-    TPluginGuard next(Home(), Plugins());
-    EXPECT_TRUE(next.MayStart("crash.so"));
-    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(PluginGuardTest, ANoteOfALibraryTheFolderNoLongerHoldsIsDropped) {

@@ -2,16 +2,54 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/safewrite.h"
 #include "testutil.h"
 #include "writefail.h"
+
+namespace {
+
+// What fsync was asked to flush while a test watched one target file: the flushed file's path,
+// its bytes, and the target's bytes at that moment.
+struct TFlushSeen {
+    std::string file, fileBytes, targetBytes;
+};
+const std::string* gWatchedTarget = nullptr;
+std::vector<TFlushSeen> gFlushes;
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// Stands in for the C library's call in this test program and notes the regular files it flushes.
+extern "C" int fsync(int fd) {
+    struct stat st {};
+    if (gWatchedTarget && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        char path[4096];
+        const ssize_t n = ::readlink(link, path, sizeof path);
+        if (n > 0) {
+            const std::string file(path, static_cast<std::size_t>(n));
+            gFlushes.push_back({file, Read(file), Read(*gWatchedTarget)});
+        }
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace quorlet {
 namespace {
@@ -19,13 +57,6 @@ namespace {
 namespace fs = std::filesystem;
 
 class SafeWriteTest : public test::EngineTest {};
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int EntryCount(const std::string& folder) {
     int n = 0;
@@ -65,6 +96,40 @@ TEST_F(SafeWriteTest, AFailureKeepsTheOldFileAndSaysWhy) {
     EXPECT_FALSE(SafeWriteFile(Home() + "missing/x.dat", "data", &error));
     EXPECT_NE(error.find("temporary"), std::string::npos) << error;
     EXPECT_FALSE(SafeWriteFile(Home(), "data", &error));
+}
+
+// A power loss just after the rename could leave a torn or empty file in place of the old one:
+// the temporary must be on the disk, whole, while the target still holds its old bytes.
+TEST_F(SafeWriteTest, TheTemporaryIsFlushedToTheDiskBeforeItReplacesTheFile) {
+    const std::string path = Home() + "a.dat";
+    const std::string source = Home() + "source.bin";
+    ASSERT_TRUE(SafeWriteFile(path, "old"));
+    std::ofstream(source, std::ios::binary) << "copied";
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"bytes", [&] { return SafeWriteFile(path, "new bytes"); }, "old", "new bytes"},
+        {"a copy", [&] { return SafeCopyFile(source, path); }, "new bytes", "copied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gFlushes.clear();
+        gWatchedTarget = &path;
+        const bool written = c.write();
+        gWatchedTarget = nullptr;
+        ASSERT_TRUE(written);
+        EXPECT_EQ(Read(path), c.after);
+        const auto temporary = std::find_if(gFlushes.begin(), gFlushes.end(), [](const TFlushSeen& f) {
+            const std::string name = fs::path(f.file).filename().string();
+            return IsSafeWriteTempName(name) && name.rfind(".a.dat.", 0) == 0;
+        });
+        ASSERT_NE(temporary, gFlushes.end()) << "the temporary was not flushed";
+        EXPECT_EQ(temporary->fileBytes, c.after);
+        EXPECT_EQ(temporary->targetBytes, c.before) << "flushed only after the rename";
+    }
 }
 
 // A stream of pieces larger than the writer's buffer arrives whole and in order, and the target

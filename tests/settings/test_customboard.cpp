@@ -62,6 +62,8 @@ TEST(CustomBoardTest, PresetNamesRoundTrip) {
         {"8x8-1mines_(01,562).qbp", true, 8, 8, 1},    // the shortest name: every mark at its edge
         {"9x-9-11mines_(13,580).qbp", false},          // empty height
         {"", false},
+        // Every mark in place and every number converts: read as it stands, the spin edit clamps.
+        {"8x8-123456mines_(00,000).qbp", true, 8, 8, 123456},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,6 +86,7 @@ TEST(MenuShorteningTest, DropsLastCharactersUntilItFitsOrElevenRemain) {
         {"Help", "Game", "Options", 100, "Help", "Gam", "Opti"},
         {"Hilfe\xC3\xA4\xC3\xA4", "Sp\xC3\xA4", "Opt\xC3\xA4", 100, "Hilf", "Sp\xC3\xA4", "Opt\xC3\xA4"},
         {"Aide", "Jeu", "Opts", 100, "Aide", "Jeu", "Opts"},
+        {"Help", "Game", "Opt", 100, "Help", "Game", "Opt"}, // 11 characters: nothing is cut
     };
     for (const Case& c : cases) {
         std::string help = c.help, game = c.game, options = c.options;

@@ -213,6 +213,13 @@ TEST_F(ChatReports, TodayReportsTheGamesOfTodayOnly) {
                      "Time=50,00 3BV/s=2,00 3BV=100");
     Load({Won(glExpert, 10, 50, 20, false), Won(glExpert, 11, 75, 30, false)});
     EXPECT_NE(BuildTodayReport(glExpert).find("Time=11,12"), std::string::npos);
+    // The same day of another month or year is not today.
+    TGameRecord lastMonth = Won(glIntermediate, 10, 0, 30, true);
+    lastMonth.month = 2;
+    TGameRecord lastYear = Won(glIntermediate, 10, 0, 30, true);
+    lastYear.year = 2025;
+    Load({lastMonth, lastYear});
+    EXPECT_EQ(BuildTodayReport(glIntermediate), "/me has finished 0 int games today. :'(");
 }
 
 TEST_F(ChatReports, ChannelInformationStopsTheClockAndShowsTheChannel) {

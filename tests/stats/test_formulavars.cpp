@@ -196,6 +196,20 @@ TEST_F(FormulaRankTest, RecordEqualToTheGameIsNotBetter) {
     EXPECT_EQ(Value("GLOBRPI"), 100);
 }
 
+// The RQP ranks count records better or equal: another game of the same style whose RQP equals
+// the current one ranks above it.
+TEST_F(FormulaRankTest, RecordOfTheSameRqpCountsForTheRqpRanks) {
+    GameLevel = glBeginner;
+    GameClock = {5, 0};
+    Board3BV = Solved3BV = 10;
+    GameHistory[0] = Record(glBeginner, 8, 0, 24, 1); // (8 + 1) / 3.00 = 3.0, flagging as the game
+    GameHistory[1].day = 0;
+    LevelGameCounts = {1, 0, 0};
+    EXPECT_EQ(Value("RQP"), 3); // (5 + 1) / (10 / 5)
+    EXPECT_EQ(Value("RANKRQP"), 2);
+    EXPECT_EQ(Value("GLRANKRQP"), 2);
+}
+
 TEST_F(FormulaRankTest, ScanStopsAtTheEndOfTheTable) {
     GameHistory[2].day = 0;
     EXPECT_EQ(Value("GLRANKTIME"), 2);

@@ -251,6 +251,10 @@ TEST_F(HistoryPages, TimesReviewBucketsByTheWholeSecond) {
                           "11|2|10,50|1,98|2,36|2,75|20|25,00|30",
                       }));
     EXPECT_EQ(sg.ColWidth(3), 80);
+    // The 3BV/s minimum starts at 99,99 on this page: a faster game leaves it there.
+    LoadHistory({Full(2, 1, 0, 150, 150, 0, 0)});
+    FillTimesReviewExp(sg);
+    EXPECT_EQ(Row(1), "2|1|1,00|99,99|150,00|150,00|150|150,00|150");
 }
 
 TEST_F(HistoryPages, RateReviewBucketsByTenthsFastestFirst) {

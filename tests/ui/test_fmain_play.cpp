@@ -1,8 +1,10 @@
 // Whole games through the main window: clicks on the board until a loss or a win, the
 // overlays, the layout numbers and the start-up rules that guard the program folder.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -139,6 +141,28 @@ TEST_F(MainWindowPlayTest, ReloadInterfaceLaysOutBeginnerAndExpertByTheNumbers) 
     }
 }
 
+// Qt hands the board fractional positions. They are floored to whole pixels before the column
+// is taken (truncating toward zero, up to 15 pixels left of the board is column 0): -0.5 is
+// pixel -1, in column 0, but -15.5 is pixel -16, outside the board.
+TEST_F(MainWindowPlayTest, FractionalPositionsLeftOfTheBoardAreFlooredToPixels) {
+    TMain& w = Open();
+    const auto leftClickAt = [&](QPointF at) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, w.box->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(w.box, &event);
+        }
+    };
+    leftClickAt(QPointF(-15.5, 20.5));
+    EXPECT_EQ(WaitingFirstClick, 1) << "the release outside the board started the game";
+    EXPECT_EQ(LeftClicks, 0);
+    leftClickAt(QPointF(-0.5, 20.5));
+    EXPECT_EQ(WaitingFirstClick, 0);
+    EXPECT_EQ(LeftClicks, 1);
+    EXPECT_LE(VisibleBoard[0][1], 8) << "cell (0, 1) opened";
+}
+
 TEST_F(MainWindowPlayTest, ProbabilityHintOnlyUnderACursorOnTheBoard) {
     TMain& w = Open();
     Click(0, 0);
@@ -269,11 +293,19 @@ TEST_F(MainWindowPlayTest, ProgramFolderKeepsItsCaseAndARefusedStartWritesNoFile
     EXPECT_TRUE(std::filesystem::exists(home + "/quorlet.dat"));
 }
 
-// Not a check: saves the window of a game in progress when QUORLET_SCREENSHOT names a PNG file
-// (run under xvfb-run with QT_QPA_PLATFORM=xcb to see it as a player does).
-TEST_F(MainWindowPlayTest, ScreenshotOfAGameInProgress) {
-    const char* out = std::getenv("QUORLET_SCREENSHOT");
-    if (!out || !*out) GTEST_SKIP() << "QUORLET_SCREENSHOT not set";
+// The X11 cases run in their own entry on a virtual X server (xvfb-run).
+class X11MainWindowPlayTest : public MainWindowPlayTest {
+  protected:
+    void SetUp() override {
+        MainWindowPlayTest::SetUp();
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X11 display";
+    }
+};
+
+// A game in progress as the X server shows it, taken from the screen and not from the widgets:
+// every cell shows what the board holds (flags, numbers, the held cell) and the face is the
+// surprised one. With QUORLET_SCREENSHOT naming a PNG file, the shot is kept there to look at.
+TEST_F(X11MainWindowPlayTest, ScreenshotOfAGameInProgressShowsTheBoardAndTheFace) {
     TMain& w = Open();
     Options.doTimer = true;
     w.ExpertBtn->trigger();
@@ -295,19 +327,31 @@ TEST_F(MainWindowPlayTest, ScreenshotOfAGameInProgress) {
                 Click(c, r, Qt::RightButton);
                 ++flags;
             }
+    ASSERT_GT(flags, 0);
     for (int i = 0; i < 1234; ++i)
         w.timerTimer();
     // A left button held on a covered cell: the pressed cell and the surprised face.
     int c = 0, r = 0;
     ASSERT_TRUE(FindCovered(false, c, r));
     QTest::mousePress(w.box, Qt::LeftButton, {}, CellCentre(c, r));
-    // Paint now and let the server have it before the grab.
-    w.repaint();
+    ASSERT_EQ(VisibleBoard[c][r], csPressedCovered);
+    // Only what the window asked to repaint reaches the screen: no forced repaint here.
     QCoreApplication::processEvents();
-    QPixmap shot;
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) shot = w.screen()->grabWindow(w.winId());
-    if (shot.isNull()) shot = w.grab();
-    ASSERT_TRUE(shot.save(QString::fromLocal8Bit(out)));
+    const QPixmap shot = w.screen()->grabWindow(w.winId());
+    ASSERT_FALSE(shot.isNull());
+    if (const char* out = std::getenv("QUORLET_SCREENSHOT"); out && *out)
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(out)));
+    const QImage screen = shot.toImage().convertToFormat(QImage::Format_RGB32);
+    int wrong = 0;
+    for (int cc = 0; cc <= LastColumn; ++cc)
+        for (int rr = 0; rr <= LastRow; ++rr) {
+            const QPoint at = w.box->mapTo(&w, QPoint(cc * kCellSize, rr * kCellSize));
+            wrong += !SamePixels(screen.copy(QRect(at, QSize(kCellSize, kCellSize))),
+                                 Skins().cells[0][VisibleBoard[cc][rr]]);
+        }
+    EXPECT_EQ(wrong, 0) << "cells on the screen that do not show the board";
+    const QImage face = Skins().faces[imf2];
+    EXPECT_TRUE(SamePixels(screen.copy(QRect(w.bNewGame->mapTo(&w, QPoint(0, 0)), face.size())), face));
     QTest::mouseRelease(w.box, Qt::LeftButton, {}, QPoint(-100, -100));
 }
 
