@@ -1,5 +1,4 @@
 #include <clocale>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -126,28 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CountersTest, DecimalCommaLocaleChangesOnlyTheShownSeparator) {
     struct TRestore {
         std::string name = std::setlocale(LC_NUMERIC, nullptr);
-        ~TRestore() {
-            std::setlocale(LC_NUMERIC, name.c_str());
-            ::unsetenv("LOCPATH");
-        }
+        ~TRestore() { std::setlocale(LC_NUMERIC, name.c_str()); }
     } restore;
-    auto commaLocale = [] {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"})
-            if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') return true;
-        return false;
-    };
-    bool comma = commaLocale();
-    if (!comma) {
-        // Build machines seldom have one installed: compile one into the test folder.
-        const std::string dir = Home() + "locales";
-        std::filesystem::create_directories(dir);
-        const std::string command = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != -1 && std::filesystem::exists(dir + "/de_DE.UTF-8")) {
-            ::setenv("LOCPATH", dir.c_str(), 1);
-            comma = commaLocale();
+    bool comma = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"})
+        if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+            comma = true;
+            break;
         }
-    }
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
+    // scripts/install-deps generates de_DE.UTF-8 when the system lacks it.
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed (de_DE.UTF-8 or fr_FR.UTF-8)";
     GameOver = 1;
     EXPECT_EQ(EvaluateFormula("2.5+1e1="), 12.5L);
     const struct {
