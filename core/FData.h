@@ -189,6 +189,8 @@ extern uint32_t VideoFirstClickIndex;
 
 extern std::array<TGameRecord, kHistorySlots> GameHistory;
 extern std::array<uint8_t, kHistorySlots> HistorySelectionMask;
+// 1 once the player was told that the history is full (once per run).
+extern uint8_t HistoryFullReported;
 
 // ---- Board mouse input -------------------------------------------------------------------
 

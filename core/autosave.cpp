@@ -303,11 +303,11 @@ std::string AutosaveFolder(const std::string& folderLine) {
     if (rest.empty()) return base;
     // "." and ".." would name the program folder or leave it.
     if (rest.find_first_not_of('.') == std::string::npos) rest.assign(rest.size(), '_');
-    const fs::path folder = fs::u8path(base + rest);
-    std::error_code ec;
-    if (!fs::exists(folder, ec) && !fs::create_directory(folder, ec))
+    if (!MakeFolders(base + rest)) {
         DebugLog("#could not create directory: " + rest);
-    return fs::is_directory(folder, ec) ? base + rest + "/" : base;
+        return base;
+    }
+    return base + rest + "/";
 }
 
 void AutoSaveReplayByTemplate() {

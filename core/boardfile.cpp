@@ -1,8 +1,6 @@
 #include "core/boardfile.h"
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "core/FData.h"
 #include "core/board.h"
@@ -55,11 +53,7 @@ bool WriteFileOrReport(const std::string& path, const std::string& bytes) {
 }
 
 bool CreateFolderOrReport(const std::string& folder) {
-    std::error_code ec;
-    const std::filesystem::path path = std::filesystem::u8path(folder);
-    if (std::filesystem::is_directory(path, ec)) return true;
-    std::filesystem::create_directories(path, ec);
-    if (std::filesystem::is_directory(path, ec)) return true;
+    if (MakeFolders(folder)) return true;
     DebugLog("#" + UIText("0292"));
     ShowMessageBox(UIText("0292") + "\r\n" + folder);
     return false;

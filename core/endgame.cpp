@@ -112,10 +112,12 @@ void LoseGame(uint8_t column, uint8_t row, bool timeout) {
     RequestRedraw();
 }
 
-// A full table keeps its end slot: the game is neither stored nor counted.
+// A full table keeps its end slot: the game is neither stored nor counted, and the player
+// learns why.
 bool HasFreeHistorySlot() {
     if (FindFreeHistorySlot() < kHistoryCapacity) return true;
     DebugLog("# history table full: game not stored");
+    ReportHistoryFull();
     return false;
 }
 
@@ -183,8 +185,9 @@ void GameWon() {
         SetSaveReplayItems(true);
         AutoSaveReplayByTemplate();
     }
-    if (ranked) AppendHistoryRecord();
+    // A game the table cannot hold is not appended either: the player was told it is not kept.
     if (store) {
+        AppendHistoryRecord();
         const uint32_t slot = FindFreeHistorySlot();
         GameHistory[slot] = CurrentGameRecord();
         ComposeHighScoreNotice(static_cast<int32_t>(slot));

@@ -1,11 +1,10 @@
 #include "core/nametemplate.h"
 
 #include <charconv>
-#include <filesystem>
-#include <system_error>
 
 #include "core/FData.h"
 #include "core/debuglog.h"
+#include "core/safewrite.h"
 #include "core/textutil.h"
 #include "stats/records.h"
 
@@ -96,9 +95,8 @@ std::string CleanUpName(std::string text, const std::string& baseFolder) {
     std::string folder = text.substr(0, slash);
     // "." and ".." would leave the program folder.
     if (folder.find_first_not_of('.') == std::string::npos) folder.assign(folder.size(), '_');
-    std::error_code ec;
-    std::filesystem::create_directory(std::filesystem::path(baseFolder) / folder, ec);
-    if (ec) DebugLog("#cannot create directory \"" + folder + "\"");
+    const std::string base = baseFolder.empty() || baseFolder.back() == '/' ? baseFolder : baseFolder + "/";
+    if (!MakeFolders(base + folder)) DebugLog("#cannot create directory \"" + folder + "\"");
     return folder + "/" + text.substr(slash + 1);
 }
 

@@ -41,12 +41,8 @@ std::string ResolveProgramFolder(std::string* problem) {
     }
     std::error_code ec;
     if (dir.is_relative()) dir = fs::absolute(dir, ec);
-    fs::create_directories(dir, ec);
-    std::error_code isDir;
-    if (ec || !fs::is_directory(dir, isDir)) {
-        if (problem)
-            *problem = "\"" + dir.string() + "\": " +
-                       (ec ? ec.message() : std::string("it is not a folder"));
+    if (std::string why; !MakeFolders(dir.string(), &why)) {
+        if (problem) *problem = why;
         return {};
     }
     std::string s = dir.lexically_normal().string();

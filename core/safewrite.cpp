@@ -69,14 +69,6 @@ std::string Folder(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-// The folder's entry must reach the disk too, or a power loss can undo the rename.
-void SyncFolder(const std::string& path) {
-    const int fd = ::open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // The file a write to `path` replaces: a symbolic link, or a chain of them, is followed to the
 // file it names (which may not exist yet). False (errno set) when a link cannot be read.
 bool WriteTarget(const std::string& path, std::string& target) {
@@ -92,6 +84,24 @@ bool WriteTarget(const std::string& path, std::string& target) {
     }
     errno = ELOOP;
     return false;
+}
+
+const char* NodeKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a fifo";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a link";
+    return "no regular file";
+}
+
+// Why the node at `target` (its links already followed) must not be written over; empty for a
+// regular file or nothing at all. A rename would put a plain file in place of a device, a fifo
+// or a socket, and of the system's own nodes too when the link leads there.
+std::string RefusedNode(const std::string& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    return target + " is " + NodeKind(st.st_mode) + ", not a regular file";
 }
 
 // Pieces are gathered up to this size before they go to the file.
@@ -114,9 +124,83 @@ bool IsSafeWriteTempName(std::string_view name) {
     return EndsWithRandomPart(name, ".tmp.");
 }
 
+void SyncFolderOf(const std::string& path) {
+    const int fd = ::open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool MakeFolders(const std::string& folder, std::string* error) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    // The levels that do not exist yet, the deepest first.
+    std::vector<std::string> missing;
+    for (std::string level = path; !level.empty();) {
+        struct stat st {};
+        if (::stat(level.c_str(), &st) == 0) break;
+        missing.push_back(level);
+        const auto slash = level.find_last_of('/');
+        if (slash == std::string::npos) break; // below the working folder
+        const auto end = level.find_last_not_of('/', slash);
+        if (end == std::string::npos) break; // the root
+        level.resize(end + 1);
+    }
+    for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+        if (::mkdir(level->c_str(), 0777) != 0 && errno != EEXIST) {
+            if (error) *error = *level + ": " + std::strerror(errno);
+            return false;
+        }
+        SyncFolderOf(*level);
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    if (error) *error = path + ": not a folder";
+    return false;
+}
+
+int OpenRegularFileForWrite(const std::string& path, int flags, std::string& target, bool& created,
+                            std::string& error) {
+    created = false;
+    if (!WriteTarget(path, target)) {
+        error = "cannot follow the link " + path + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    // Told apart before any open: opening a device may act on it, and a fifo would wait.
+    if (exists && !S_ISREG(st.st_mode)) {
+        error = RefusedNode(target);
+        return -1;
+    }
+    if (exists && IsWriteProtected(target)) {
+        error = target + ": the file is read-only";
+        return -1;
+    }
+    // Non-blocking and without following a link, for a node put there since the check.
+    const int open = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | (flags & ~O_CREAT);
+    int fd = -1;
+    if (!exists && (flags & O_CREAT)) {
+        fd = ::open(target.c_str(), open | O_CREAT | O_EXCL, 0644);
+        created = fd >= 0;
+    }
+    if (fd < 0 && (exists || errno == EEXIST)) fd = ::open(target.c_str(), open);
+    if (fd < 0) {
+        error = target + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = target + ": not a regular file";
+        return -1;
+    }
+    return fd;
+}
+
 bool IsWriteProtected(const std::string& path) {
     struct stat st {};
-    // Nothing there to protect; a folder in the file's place fails the rename by itself.
+    // Nothing there to protect; a folder in the file's place is no regular file to the writers.
     if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     if ((st.st_mode & 0222) == 0) return true;
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
@@ -130,6 +214,10 @@ TSafeFileWriter::TSafeFileWriter(const std::string& path) {
     }
     if (!WriteTarget(path, path_)) {
         Fail(errno, ("cannot follow the link " + path).c_str());
+        return;
+    }
+    if (const std::string why = RefusedNode(path_); !why.empty()) {
+        Fail(0, why.c_str());
         return;
     }
     if (IsWriteProtected(path_)) {
@@ -150,6 +238,11 @@ TSafeFileWriter::TSafeFileWriter(const std::string& path) {
     mode_t mode = 0666;
     struct stat old {};
     if (::stat(path_.c_str(), &old) == 0) {
+        // Root rewriting a player's file must leave it the player's; where the owner cannot be
+        // given (not root), the group may still be.
+        if (::fchown(fd_, old.st_uid, old.st_gid) != 0) {
+            [[maybe_unused]] const int grouped = ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+        }
         mode = old.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -215,9 +308,11 @@ bool TSafeFileWriter::Commit(std::string* error) {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return result(Fail(errno, "cannot close"));
+    // A long stream gives time for something else to take the file's place.
+    if (const std::string why = RefusedNode(path_); !why.empty()) return result(Fail(0, why.c_str()));
     if (::rename(temp_.c_str(), path_.c_str()) != 0) return result(Fail(errno, "cannot replace the file"));
     committed_ = true;
-    SyncFolder(path_);
+    SyncFolderOf(path_);
     return result(true);
 }
 
@@ -228,13 +323,18 @@ bool SafeWriteFile(const std::string& path, std::string_view bytes, std::string*
 }
 
 bool SafeCopyFile(const std::string& source, const std::string& target, std::string* error) {
-    // Non-blocking, so that a fifo in the source's place is refused instead of waited on.
-    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A device is not even opened; non-blocking, so that a fifo put there since is refused
+    // instead of waited on.
+    struct stat st {};
+    if (::stat(source.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (error) *error = "cannot read " + source + ": not a regular file";
+        return false;
+    }
+    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0) {
         if (error) *error = "cannot read " + source + ": " + std::strerror(errno);
         return false;
     }
-    struct stat st {};
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(in);
         if (error) *error = "cannot read " + source + ": not a regular file";

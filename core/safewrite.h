@@ -3,8 +3,12 @@
 //
 // The same rules hold for every file it writes, its own files included:
 // - a file the player made read-only is never replaced (IsWriteProtected);
-// - a symbolic link in the file's place is followed: the file it names is replaced, with the
-//   temporary file beside that file, and the link stays a link;
+// - a symbolic link in the file's place is followed, but only to a regular file or to nothing:
+//   the file it names is replaced (or made), with the temporary file beside that file, and the
+//   link stays a link;
+// - anything else in the file's place, or at the end of its links (a device, a fifo, a socket,
+//   a folder), is never replaced: the write fails and the node stays as it is;
+// - a replaced file keeps its rights, and its owner and group where the process may set them;
 // - every temporary file is named ".<name>.XXXXXX.quorlet-tmp" (IsSafeWriteTempName), so that
 //   one left by a kill can be told from every other file and removed at the next start.
 #pragma once
@@ -59,6 +63,22 @@ bool SafeCopyFile(const std::string& source, const std::string& target, std::str
 // or none for this user: a rename would replace it, as a rename needs only the folder's right,
 // so every writer refuses it instead. Decided by the permission bits too, as root may write all.
 bool IsWriteProtected(const std::string& path);
+
+// Opens the file a write to `path` reaches (links followed as by the safe writer) for writing,
+// with `flags` added (O_APPEND; O_CREAT makes a missing file, with rights rw-r--r-- less the
+// umask). Never waits, and never opens a device, fifo, socket or folder for writing: for those,
+// and on any failure, it returns -1 and says why in `error`. `target` gets the path of the file
+// itself, `created` whether this call made it.
+int OpenRegularFileForWrite(const std::string& path, int flags, std::string& target, bool& created,
+                            std::string& error);
+
+// Writes the entry of `path` in its folder to the disk: without it a power loss can undo the
+// creation, rename or removal of `path` that was just made.
+void SyncFolderOf(const std::string& path);
+
+// Creates `folder` and the folders missing above it, each new entry written to the disk. True
+// when `folder` is a folder afterwards (a link to one counts); `error` says why not.
+bool MakeFolders(const std::string& folder, std::string* error = nullptr);
 
 // The prefix of the temporary files SafeWriteFile makes for `path` (the folder, ".", the
 // file's name, "."); six random characters and kSafeWriteTempSuffix follow it.

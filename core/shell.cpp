@@ -107,7 +107,11 @@ bool CreateDesktopShortcut(const std::string& target, const std::string& linkFil
             ShowMessageBox(UIText("0293") + "\r\n" + folder);
             return false;
         }
-        std::filesystem::remove(link, ec);
+        // An older launcher (a file, or a link) goes; a fifo, device or folder of that name stays,
+        // and the write then refuses it.
+        const auto kind = std::filesystem::symlink_status(link, ec).type();
+        if (kind == std::filesystem::file_type::regular || kind == std::filesystem::file_type::symlink)
+            std::filesystem::remove(link, ec);
         const std::string icon = UiHooks.ProgramIconFile ? UiHooks.ProgramIconFile() : std::string();
         std::string error;
         if (!SafeWriteFile(link.string(), DesktopShortcutText(target, arguments, icon), &error) ||

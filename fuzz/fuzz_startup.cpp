@@ -8,16 +8,11 @@
 // then for a regular file two bytes of length (little-endian) and the bytes, for a link one
 // byte for its target (from kLinkTargets), for a sized file four bytes of size (at most 32 MiB).
 // The very first byte tells whether another instance may be running.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "core/FData.h"
@@ -66,64 +61,10 @@ constexpr std::size_t kNameCount = sizeof kNames / sizeof kNames[0];
 
 // Links stay inside the folder or name a device: a reader that writes must never reach out.
 constexpr const char* kLinkTargets[] = {"/dev/zero", "/dev/null", "missing", ".", "boards"};
-constexpr std::size_t kLinkTargetCount = sizeof kLinkTargets / sizeof kLinkTargets[0];
-
-enum TKind : uint8_t { kRegular, kFolder, kFifo, kLink, kSized, kKindCount };
 
 // A reader that takes longer than this on a folder this small has met something it should
 // have refused.
 constexpr auto kReaderLimit = std::chrono::seconds(2);
-
-class TInput {
-  public:
-    TInput(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return at_ >= size_; }
-    uint32_t Take(int bytes) {
-        uint32_t value = 0;
-        for (int i = 0; i < bytes; ++i)
-            value |= uint32_t{at_ < size_ ? data_[at_++] : uint8_t{0}} << (8 * i);
-        return value;
-    }
-    std::string Bytes(std::size_t count) {
-        const std::size_t n = count < size_ - at_ ? count : size_ - at_;
-        std::string out(reinterpret_cast<const char*>(data_ + at_), n);
-        at_ += n;
-        return out;
-    }
-
-  private:
-    const uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
-void Make(const std::string& path, uint8_t kind, TInput& in) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    switch (kind % kKindCount) {
-    case kRegular: {
-        const std::string bytes = in.Bytes(in.Take(2));
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK, 0644);
-        if (fd < 0) return;
-        const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-        ::close(fd);
-        (void)written;
-        return;
-    }
-    case kFolder: fs::create_directory(path, ec); return;
-    case kFifo: ::mkfifo(path.c_str(), 0600); return;
-    case kLink: fs::create_symlink(kLinkTargets[in.Take(1) % kLinkTargetCount], path, ec); return;
-    case kSized: {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0644);
-        if (fd < 0) return;
-        // Up to 32 MiB: past the history's read limit and every text file's cap.
-        const bool sized = ::ftruncate(fd, static_cast<off_t>(in.Take(4) % ((32u << 20) + 1))) == 0;
-        ::close(fd);
-        (void)sized;
-        return;
-    }
-    }
-}
 
 template <typename Reader> void Timed(const char* name, Reader reader) {
     const auto start = std::chrono::steady_clock::now();
@@ -139,11 +80,12 @@ template <typename Reader> void Timed(const char* name, Reader reader) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace quorlet;
     EmptyFuzzFolder(Folder());
-    TInput in(data, size);
+    TFuzzInput in(data, size);
     const bool anotherInstance = in.Take(1) & 1;
     while (!in.Empty()) {
         const std::string name = kNames[in.Take(1) % kNameCount];
-        Make(Folder() + name, static_cast<uint8_t>(in.Take(1)), in);
+        // The first five kinds, as its corpus was made.
+        MakeFuzzEntry(Folder() + name, in.Take(1), kFuzzSocket, in, kLinkTargets);
     }
 
     Options = tOptionsSet{};

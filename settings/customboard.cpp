@@ -61,10 +61,7 @@ std::string BoardPresetsFolder() {
 
 bool EnsureBoardPresetsFolder() {
     const std::string folder = BoardPresetsFolder();
-    std::error_code ec;
-    if (!Options.LastPath.empty() && (fs::is_directory(fs::u8path(folder), ec) ||
-                                      (fs::create_directories(fs::u8path(folder), ec) && !ec)))
-        return true;
+    if (!Options.LastPath.empty() && MakeFolders(folder)) return true;
     DebugLog("#" + UIText("0292"));
     ShowMessageBox(UIText("0292") + "\r\n" + folder);
     return false;

@@ -20,8 +20,7 @@ const char* const kMimePackage = "mime/packages/quorlet-qvf.xml";
 const char* const kDesktopFile = "applications/quorlet.desktop";
 
 bool WriteWithFolder(const std::string& path, const std::string& text, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::u8path(path).parent_path(), ec);
+    MakeFolders(std::filesystem::u8path(path).parent_path().string());
     return SafeWriteFile(path, text, &error);
 }
 

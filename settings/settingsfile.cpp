@@ -304,7 +304,12 @@ void KeepRejectedFile(const std::string& path) {
         return;
     }
     fs::rename(path, Options.LastPath + name, ec);
-    if (ec) DebugLog("#can not save old configuration file as " + name + ": " + ec.message());
+    if (ec) {
+        DebugLog("#can not save old configuration file as " + name + ": " + ec.message());
+        return;
+    }
+    // Else a power loss can bring the rejected file back in place of the defaults' save.
+    SyncFolderOf(Options.LastPath + name);
 }
 
 void ApplyTextsToWindows() {

@@ -77,10 +77,14 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
 }
 
 // The player must know when the history could not be kept.
-void ReportSaveFailure(const std::string& path) {
+void ReportSaveFailure(const std::string& path, const std::string& why = {}) {
     DebugLog("#" + UIText("0290") + " " + path);
+    if (!why.empty()) DebugLog("#" + why);
     ShowMessageBox(UIText("0290"));
 }
+
+// The size at which the file holds as many records as a start reads.
+constexpr uint64_t kFullHistoryFileBytes = uint64_t{kHistoryCapacity} * kHistoryFileRecordSize;
 
 std::string CorruptCopyName() {
     return "stats_corrupt_" + std::to_string(Now.hour) + "h" + std::to_string(Now.minute) + "h" +
@@ -91,13 +95,12 @@ std::string CorruptCopyName() {
 // Cuts the file back to its first `size` bytes in place: the bytes kept are not rewritten, so
 // a crash leaves the old length or the new one.
 bool CutHistoryFile(const std::string& path, std::size_t size, std::string& why) {
-    if (IsWriteProtected(path)) {
-        why = path + ": the file is read-only";
-        return false;
-    }
-    TFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    std::string target;
+    bool created = false;
+    TFd fd(OpenRegularFileForWrite(path, 0, target, created, why));
+    if (fd.get() < 0) return false;
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 ||
+    if (::fstat(fd.get(), &st) != 0 ||
         (static_cast<uint64_t>(st.st_size) > size && ::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) ||
         ::fdatasync(fd.get()) != 0 || !fd.Close()) {
         why = path + ": " + std::strerror(errno);
@@ -273,15 +276,20 @@ bool AppendHistoryRecord() {
         DebugLog("#history not saved: there is no program folder");
         return false;
     }
-    // A history the player made read-only is not written to, as no writer replaces such a file.
-    if (IsWriteProtected(path)) {
-        ReportSaveFailure(path);
-        return false;
-    }
-    TFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    // Only a regular file the player may write: a read-only history, a fifo (which would stop
+    // the game for good), a device or a folder in its place fails as a failed save does.
+    std::string target, why;
+    bool created = false;
+    TFd fd(OpenRegularFileForWrite(path, O_CREAT | O_APPEND, target, created, why));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
-        ReportSaveFailure(path);
+        ReportSaveFailure(path, why);
+        return false;
+    }
+    // A record past what a start reads would never come back.
+    if (static_cast<uint64_t>(st.st_size) >= kFullHistoryFileBytes) {
+        DebugLog("# history file full: game not stored");
+        ReportHistoryFull();
         return false;
     }
     // One write of the whole record: a torn record would make the next load discard the history.
@@ -295,7 +303,15 @@ bool AppendHistoryRecord() {
         ReportSaveFailure(path);
         return false;
     }
+    // The new file's name too, or a power loss takes the file and the game with it.
+    if (created) SyncFolderOf(target);
     return true;
+}
+
+void ReportHistoryFull() {
+    if (HistoryFullReported) return;
+    HistoryFullReported = 1;
+    ShowMessageBox(kHistoryFullText);
 }
 
 void LoadHistoryFile() {

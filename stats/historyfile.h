@@ -26,9 +26,20 @@ bool DecodeHistoryRecord(const uint8_t* stored, TGameRecord& record);
 // The game just won as the history stores it, date and time from Now (computed fields derived).
 TGameRecord CurrentGameRecord();
 
-// Appends the game just won (date from a fresh Now). False when history logging is off, or when
-// the record could not be written whole (the file is then cut back to its old size).
+// Appends the game just won (date from a fresh Now). False when history logging is off, when
+// the file already holds as many records as a start reads (the player is told once per run),
+// when "stats.dat" is no regular file the player may write, or when the record could not be
+// written whole (the file is then cut back to its old size). Never waits on what is there.
 bool AppendHistoryRecord();
+
+// What the player is told when a won game is not kept because the history is full.
+inline constexpr const char* kHistoryFullText =
+    "The game history is full (262,144 games): this game is not kept, and neither are the games "
+    "won after it. To keep new games, clear the history on the Setup page of the statistics "
+    "window (F7); a copy of the old history is kept.";
+
+// Tells the player that the history is full, once per run.
+void ReportHistoryFull();
 
 // The most the loader reads: what the table holds, and one record more.
 constexpr uint64_t kHistoryReadLimit = (uint64_t{kHistoryCapacity} + 1) * kHistoryFileRecordSize;

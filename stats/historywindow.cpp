@@ -128,6 +128,8 @@ bool ClearHistoryKeepingACopy() {
             ShowMessageBox(UIText("0290") + "\r\n" + HistoryFilePath());
             return false;
         }
+        // A power loss must not bring the cleared games back.
+        SyncFolderOf(HistoryFilePath());
     }
     ClearGameHistory();
     return true;

@@ -1,13 +1,16 @@
 // The end of a game: rankability, the reveal after a loss, the clearance rule and the record.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/FData.h"
 #include "core/board.h"
 #include "core/endgame.h"
 #include "core/test_mouse_fixture.h"
 #include "stats/gamerecord.h"
+#include "stats/historyfile.h"
 #include "testutil.h"
 
 namespace quorlet {
@@ -229,18 +232,27 @@ TEST_F(EndGameTest, WinLogsTheTimeAndFillsFlags) {
     EXPECT_EQ(GameHistory[0].timeHund, 5);
 }
 
+// A game the full table could not hold still went into "stats.dat", and the player was not told
+// that it was lost. It is neither stored nor appended, and the player is told once per run.
 TEST_F(EndGameTest, FullHistoryTableKeepsItsEndSlot) {
     for (uint32_t i = 0; i < kHistoryCapacity; ++i)
         GameHistory[i].day = 1;
     LevelGameCounts = {7, 0, 0};
-    test::StartLoadedGame(test::kBeginnerBoard, glBeginner);
-    RecordLeftRelease(5, 5);
-    SolveBoard();
-    GameWon();
-    EXPECT_EQ(GameOver, 1);
+    Options.doHistoryLog = true;
+    std::vector<std::string> messages;
+    UiHooks.ShowMessageBox = [&messages](const std::string& text) { messages.push_back(text); };
+    for (int game = 1; game <= 2; ++game) {
+        test::StartLoadedGame(test::kBeginnerBoard, glBeginner);
+        RecordLeftRelease(5, 5);
+        SolveBoard();
+        GameWon();
+        EXPECT_EQ(GameOver, 1);
+    }
     EXPECT_EQ(GameHistory[kHistoryCapacity].day, 0);
     EXPECT_EQ(LevelGameCounts[glBeginner], 7u);
     EXPECT_TRUE(Logged("# history table full"));
+    EXPECT_FALSE(std::filesystem::exists(HistoryFilePath()));
+    EXPECT_EQ(messages, std::vector<std::string>{kHistoryFullText});
 }
 
 } // namespace

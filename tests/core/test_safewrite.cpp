@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,10 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/safewrite.h"
+#include "oddfiles.h"
+#include "syncrecorder.h"
 #include "testutil.h"
 #include "writefail.h"
 
@@ -25,8 +27,6 @@ namespace {
 struct TFlushSeen {
     std::string file, fileBytes, targetBytes;
 };
-const std::string* gWatchedTarget = nullptr;
-std::vector<TFlushSeen> gFlushes;
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,22 +34,6 @@ std::string Read(const std::string& path) {
 }
 
 } // namespace
-
-// Stands in for the C library's call in this test program and notes the regular files it flushes.
-extern "C" int fsync(int fd) {
-    struct stat st {};
-    if (gWatchedTarget && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char link[64];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-        char path[4096];
-        const ssize_t n = ::readlink(link, path, sizeof path);
-        if (n > 0) {
-            const std::string file(path, static_cast<std::size_t>(n));
-            gFlushes.push_back({file, Read(file), Read(*gWatchedTarget)});
-        }
-    }
-    return static_cast<int>(::syscall(SYS_fsync, fd));
-}
 
 namespace quorlet {
 namespace {
@@ -83,12 +67,12 @@ TEST_F(SafeWriteTest, KeepsTheOldRightsOfAReplacedFile) {
 }
 
 TEST_F(SafeWriteTest, AFailureKeepsTheOldFileAndSaysWhy) {
-    // A folder in the target's place: the rename fails after the data was written.
+    // A folder in the target's place is refused before anything is written.
     const std::string path = Home() + "taken";
     fs::create_directories(path + "/inside");
     std::string error;
     EXPECT_FALSE(SafeWriteFile(path, "data", &error));
-    EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+    EXPECT_NE(error.find("a folder, not a regular file"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(EntryCount(Home()), 1);
 
@@ -116,17 +100,21 @@ TEST_F(SafeWriteTest, TheTemporaryIsFlushedToTheDiskBeforeItReplacesTheFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        gFlushes.clear();
-        gWatchedTarget = &path;
+        std::vector<TFlushSeen> flushes;
+        test::BeforeFsync() = [&](const std::string& file) {
+            struct stat st {};
+            if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                flushes.push_back({file, Read(file), Read(path)});
+        };
         const bool written = c.write();
-        gWatchedTarget = nullptr;
+        test::BeforeFsync() = nullptr;
         ASSERT_TRUE(written);
         EXPECT_EQ(Read(path), c.after);
-        const auto temporary = std::find_if(gFlushes.begin(), gFlushes.end(), [](const TFlushSeen& f) {
+        const auto temporary = std::find_if(flushes.begin(), flushes.end(), [](const TFlushSeen& f) {
             const std::string name = fs::path(f.file).filename().string();
             return IsSafeWriteTempName(name) && name.rfind(".a.dat.", 0) == 0;
         });
-        ASSERT_NE(temporary, gFlushes.end()) << "the temporary was not flushed";
+        ASSERT_NE(temporary, flushes.end()) << "the temporary was not flushed";
         EXPECT_EQ(temporary->fileBytes, c.after);
         EXPECT_EQ(temporary->targetBytes, c.before) << "flushed only after the rename";
     }
@@ -270,6 +258,72 @@ TEST_F(SafeWriteTest, AWriteThroughALinkReplacesTheFileItNames) {
     EXPECT_FALSE(SafeWriteFile(Home() + "loop1", "x", &error));
     EXPECT_NE(error.find("link"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_symlink(Home() + "loop1"));
+}
+
+bool HasTemporary(const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (IsSafeWriteTempName(e.path().filename().string())) return true;
+    return false;
+}
+
+// A link to a device or fifo was followed and the node renamed over: run as root, a link to
+// /dev/null in a log's place replaced the system's null device. A write follows a link only to
+// a regular file or to nothing; any other node, and every link to it, stays as it was.
+TEST_F(SafeWriteTest, ANodeThatIsNoRegularFileIsNeverReplaced) {
+    fs::create_directories(Home() + "nodes");
+    const std::string node = Home() + "nodes/node";
+    for (const test::TOddNode& kind : test::OddNodes()) {
+        for (const int links : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(kind.what) + " behind " + std::to_string(links) + " links");
+            fs::remove_all(node);
+            for (const char* name : {"a.dat", "first"})
+                fs::remove(Home() + name);
+            const std::string at = links ? node : Home() + "a.dat";
+            if (!kind.make(at)) continue; // a device needs root
+            if (links == 1) fs::create_symlink("nodes/node", Home() + "a.dat");
+            if (links == 2) {
+                fs::create_symlink(node, Home() + "first");
+                fs::create_symlink("first", Home() + "a.dat");
+            }
+            const test::TNodeId before = test::NodeId(at), link = test::NodeId(Home() + "a.dat");
+            std::string error;
+            EXPECT_FALSE(SafeWriteFile(Home() + "a.dat", "new", &error));
+            EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+            EXPECT_EQ(test::NodeId(at), before);
+            EXPECT_EQ(test::NodeId(Home() + "a.dat"), link);
+            EXPECT_FALSE(HasTemporary(Home()));
+            EXPECT_FALSE(HasTemporary(Home() + "nodes"));
+        }
+    }
+    // A node put in the file's place while a long stream is written is not replaced at the end.
+    fs::remove(Home() + "a.dat");
+    TSafeFileWriter writer(Home() + "a.dat");
+    writer.Write("new");
+    ASSERT_EQ(::mkfifo((Home() + "a.dat").c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(writer.Commit(&error));
+    EXPECT_NE(error.find("a fifo, not a regular file"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_fifo(Home() + "a.dat"));
+}
+
+// Folders made for the program's files lost their names in a power loss, and the files in them
+// with them: each new folder's entry is written to the disk, from the top down.
+TEST_F(SafeWriteTest, EveryFolderMadeIsPutOnTheDisk) {
+    const std::string home = Home().substr(0, Home().size() - 1);
+    test::SyncedPaths().clear();
+    EXPECT_TRUE(MakeFolders(Home() + "a/b/c/"));
+    EXPECT_TRUE(fs::is_directory(Home() + "a/b/c"));
+    EXPECT_EQ(test::SyncedPaths(), (std::vector<std::string>{home, home + "/a", home + "/a/b"}));
+    test::SyncedPaths().clear();
+    EXPECT_TRUE(MakeFolders(Home() + "a/b/c"));
+    EXPECT_TRUE(test::SyncedPaths().empty()) << "nothing new";
+
+    std::ofstream(Home() + "file") << "x";
+    std::string error;
+    EXPECT_FALSE(MakeFolders(Home() + "file", &error));
+    EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
+    EXPECT_FALSE(MakeFolders(Home() + "file/below", &error));
+    EXPECT_NE(error.find("file/below"), std::string::npos) << error;
 }
 
 TEST_F(SafeWriteTest, ACopyIsStreamedWholeAndRefusesWhatIsNoRegularFile) {

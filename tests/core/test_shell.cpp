@@ -11,6 +11,7 @@
 #include "core/shell.h"
 #include "settings/fileassoc.h"
 #include "desktopentry.h"
+#include "oddfiles.h"
 #include "testutil.h"
 
 namespace quorlet::test {
@@ -118,6 +119,21 @@ TEST_F(ShellTest, TheDesktopShortcutReplacesAnOlderOneAndIsExecutable) {
     EXPECT_EQ(files, 1);
     EXPECT_FALSE(CreateDesktopShortcut("/opt/q/quorlet", Home() + "no/such/folder/q.lnk", ""));
     EXPECT_TRUE(Logged("desktop shortcut creation fail"));
+}
+
+// The launcher's old file was removed whatever it was: a fifo, a device or an empty folder of
+// the launcher's name went, and a plain file took its place. Only a file or a link is replaced.
+TEST_F(ShellTest, TheDesktopShortcutLeavesANodeThatIsNoFileAlone) {
+    const std::string file = Home() + "Minesweeper Quorlet.desktop";
+    for (const TOddNode& kind : OddNodes()) {
+        SCOPED_TRACE(kind.what);
+        fs::remove_all(file);
+        if (!kind.make(file)) continue; // a device needs root
+        const TNodeId node = NodeId(file);
+        EXPECT_FALSE(CreateDesktopShortcut("/opt/q/quorlet", Home() + "Minesweeper Quorlet.lnk", ""));
+        EXPECT_EQ(NodeId(file), node);
+        EXPECT_TRUE(Logged("desktop shortcut creation fail"));
+    }
 }
 
 TEST_F(ShellTest, RegisteringWritesThePackageAndTheEntryThenRunsTheInstalledTools) {

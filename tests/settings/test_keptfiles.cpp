@@ -14,16 +14,23 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/FData.h"
+#include "core/autosave.h"
 #include "core/boardfile.h"
 #include "core/debuglog.h"
 #include "core/programfolder.h"
+#include "core/qvf.h"
+#include "core/safewrite.h"
+#include "core/screenshot.h"
 #include "core/test_mouse_fixture.h"
+#include "core/test_qvf_fixture.h"
 #include "core/uihooks.h"
 #include "oddfiles.h"
 #include "settings/FCap.h"
+#include "settings/customboard.h"
 #include "settings/options.h"
 #include "settings/settingsfile.h"
 #include "stats/counters.h"
@@ -32,6 +39,8 @@
 #include "stats/historyfile.h"
 #include "stats/historygrid.h"
 #include "stats/historyhtml.h"
+#include "stats/historywindow.h"
+#include "syncrecorder.h"
 #include "testutil.h"
 #include "writefail.h"
 
@@ -518,6 +527,181 @@ TEST_F(KeptFilesTest, NoWriterReplacesAReadOnlyFile) {
         ::chmod(target.c_str(), 0644);
         EXPECT_TRUE(c.write());
         EXPECT_NE(Read(target), "kept");
+    }
+}
+
+// The writers of the program's own files and of what the player saves, with the file each
+// writes in the program folder. `tells`: a failure shows "Cannot save file" and logs a "#" line
+// (the debug log at close says only "protocol save error", as its caller logs).
+struct TFileWriter {
+    const char* what;
+    std::string file;
+    std::function<bool()> write;
+    bool tells;
+};
+
+class FileWritersTest : public KeptFilesTest {
+  protected:
+    void SetUp() override {
+        KeptFilesTest::SetUp();
+        SystemTimeSource = [] { return TSystemTime{2026, 3, 0, 5, 14, 7, 9, 0}; };
+        TimeZoneBias = 0;
+        ApplyDefaultSettings();
+        OptionsWindowCreated = 1;
+        CountersTemplateLines = {"A|1"};
+        AutosaveTemplateUnread = 0;
+        test::PlayWonBeginnerGame();
+        GameHistory[0] = TGameRecord{};
+        GameHistory[0].day = 5;
+        GameHistory[0].month = 3;
+        GameHistory[0].year = 2026;
+        scores_.columns = 1;
+        scores_.cells = {{"x"}};
+    }
+    std::vector<TFileWriter> Writers() {
+        const std::string home = Home();
+        const auto settings = [] { return SaveSettings(); };
+        return {
+            {"settings", kSettingsFileName, settings, true},
+            {"counters template", "_counter_template.txt", settings, true},
+            {"automatic saving template", "_autosave_template.txt", settings, true},
+            {"saved video", "game.qvf", [home] { return SaveReplayFile(home + "game.qvf"); }, true},
+            {"statistics report", "report.html",
+             [this, home] { return ExportStatisticsHtml(home + "report.html", grid_); }, true},
+            {"statistics CSV", "stats_csv.csv", [] { return WriteHistoryCsv(); }, true},
+            {"Save Table", "scores_best.html",
+             [this, home] { return SaveHighScorePageHtml(scores_, home + "scores_best.html"); }, true},
+            {"debug log", "_debug_protocol_last.txt",
+             [home] { return SaveDebugLogTo(home + "_debug_protocol_last.txt"); }, false},
+            {"board file", "boards/" + BoardFileName(), [] { return SaveBoardFile(); }, true},
+            {"board picture", "board.bmp", [home] { return WriteFileOrReport(home + "board.bmp", "BM"); },
+             true},
+            {"board preset", "board_presets/" + BoardPresetFileName(9, 9, 10),
+             [] { return SaveBoardPreset(9, 9, 10); }, true},
+        };
+    }
+    // An empty program folder, but for the folder that holds `file`.
+    void EmptyHomeFor(const std::string& file) {
+        for (const auto& entry : fs::directory_iterator(Home()))
+            fs::remove_all(entry.path());
+        fs::create_directories(fs::path(Home() + file).parent_path());
+    }
+    bool Temporaries() const {
+        for (const auto& entry : fs::recursive_directory_iterator(Home()))
+            if (IsSafeWriteTempName(entry.path().filename().string())) return true;
+        return false;
+    }
+    THistoryGrid grid_;
+    THighScoreGrid scores_;
+};
+
+// With a link in a file's place that named a device or a fifo, the writers renamed their
+// temporary over the node: run as root, a link to /dev/null as "_debug_protocol_last.txt"
+// replaced the system's null device at the next close. No writer replaces a node that is no
+// regular file, in the file's place or at the end of its link: the save fails as a failed save
+// does, and the node and the link stay.
+TEST_F(FileWritersTest, NoWriterReplacesANodeThatIsNoRegularFile) {
+    for (const TFileWriter& w : Writers()) {
+        for (const test::TOddNode& kind : test::OddNodes()) {
+            for (const bool linked : {false, true}) {
+                SCOPED_TRACE(std::string(w.what) + ": " + kind.what + (linked ? " behind a link" : ""));
+                EmptyHomeFor(w.file);
+                fs::create_directories(Home() + "nodes");
+                const std::string path = Home() + w.file;
+                const std::string at = linked ? Home() + "nodes/node" : path;
+                if (!kind.make(at)) continue; // a device needs root
+                if (linked) fs::create_symlink(at, path);
+                const test::TNodeId node = test::NodeId(at), link = test::NodeId(path);
+                messages_.clear();
+                DebugLogLines.clear();
+                EXPECT_FALSE(w.write());
+                EXPECT_EQ(test::NodeId(at), node);
+                EXPECT_EQ(test::NodeId(path), link);
+                EXPECT_FALSE(Temporaries());
+                if (!w.tells) continue;
+                EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
+                EXPECT_TRUE(
+                    std::any_of(DebugLogLines.begin(), DebugLogLines.end(), [](const std::string& line) {
+                        return line.find('#') != std::string::npos &&
+                               line.find("not a regular file") != std::string::npos;
+                    }));
+            }
+        }
+    }
+}
+
+// Run as root, every writer gave the player's file to root, and the player's own later saves of
+// it failed. A replaced file keeps its owner and group, and its rights.
+TEST_F(FileWritersTest, EveryWriterKeepsTheOwnerOfTheFileItReplaces) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    for (const TFileWriter& w : Writers()) {
+        SCOPED_TRACE(w.what);
+        EmptyHomeFor(w.file);
+        const std::string path = Home() + w.file;
+        Write(path, "old");
+        ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        EXPECT_TRUE(w.write());
+        EXPECT_NE(Read(path), "old");
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+}
+
+// A power loss could undo a name the program had just made or removed: a rejected settings file
+// kept aside came back in its place, a cleared history came back, and a new folder vanished
+// with the files saved in it. Each such change of a folder reaches the disk before the call
+// returns.
+TEST_F(FileWritersTest, EveryNameMadeOrRemovedReachesTheDisk) {
+    const std::string home = Home().substr(0, Home().size() - 1);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::pair<std::string, long>> syncs; // folder, times synced
+    } cases[] = {
+        {"a rejected settings file kept aside",
+         [this] {
+             Write(Home() + kSettingsFileName, "UserIDText=x\r\ncsO=1\r\n");
+             LoadSettings();
+             ASSERT_FALSE(fs::exists(Home() + kSettingsFileName));
+         },
+         {{home, 1}}},
+        {"the history cleared",
+         [this] {
+             Write(Home() + "stats.dat", std::string(49, 'x'));
+             ASSERT_TRUE(ClearHistoryKeepingACopy());
+             ASSERT_FALSE(fs::exists(Home() + "stats.dat"));
+         },
+         {{home, 2}}}, // the copy's rename, then the removal
+        {"the boards folder", [] { ASSERT_TRUE(SaveBoardFile()); }, {{home, 1}}},
+        {"a player's folder under the boards",
+         [this] {
+             fs::create_directories(Home() + "boards");
+             Options.ReplayName = "Ann\\x";
+             BoardFileName();
+         },
+         {{home + "/boards", 1}}},
+        {"the screenshots folder", [] { ASSERT_FALSE(ScreenshotFolder().empty()); }, {{home, 1}}},
+        {"the presets folder", [] { ASSERT_TRUE(SaveBoardPreset(9, 9, 10)); }, {{home, 1}}},
+        {"a folder of the automatic saving", [] { AutosaveFolder("PATH=replays"); }, {{home, 1}}},
+        {"the program folder",
+         [this] {
+             TEnv env("QUORLET_HOME", (Home() + "new/deeper").c_str());
+             ASSERT_EQ(ResolveProgramFolder(), Home() + "new/deeper/");
+         },
+         {{home, 1}, {home + "/new", 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyHomeFor("");
+        test::SyncedPaths().clear();
+        c.act();
+        for (const auto& [folder, times] : c.syncs)
+            EXPECT_EQ(std::count(test::SyncedPaths().begin(), test::SyncedPaths().end(), folder), times)
+                << folder;
     }
 }
 

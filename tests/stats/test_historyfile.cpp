@@ -1,6 +1,6 @@
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,25 +18,10 @@
 #include "core/endgame.h"
 #include "core/test_mouse_fixture.h"
 #include "core/video.h"
+#include "oddfiles.h"
 #include "stats/historyfile.h"
+#include "syncrecorder.h"
 #include "testutil.h"
-
-namespace {
-
-// The files fdatasync was called on: an append returns only once its record is on the disk.
-std::vector<std::string> gDataSyncedFiles;
-
-} // namespace
-
-// Stands in for the C library's call in this test program and records the file it flushes.
-extern "C" int fdatasync(int fd) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[4096];
-    const ssize_t n = ::readlink(link, target, sizeof target);
-    if (n > 0) gDataSyncedFiles.emplace_back(target, static_cast<std::size_t>(n));
-    return static_cast<int>(::syscall(SYS_fdatasync, fd));
-}
 
 namespace quorlet {
 namespace {
@@ -625,12 +610,100 @@ TEST_F(HistoryFileTest, WonRankedGameIsAppendedToTheFile) {
 // A power loss could drop the last games although the append had returned: nothing flushed them.
 TEST_F(HistoryFileTest, EveryAppendIsFlushedToTheDiskBeforeItReturns) {
     for (int game = 1; game <= 3; ++game) {
-        gDataSyncedFiles.clear();
+        test::DataSyncedFiles().clear();
         PlayGame(SampleRecord());
         ASSERT_TRUE(AppendHistoryRecord());
-        EXPECT_EQ(gDataSyncedFiles, std::vector<std::string>{StatsPath()});
+        EXPECT_EQ(test::DataSyncedFiles(), std::vector<std::string>{StatsPath()});
         EXPECT_EQ(ReadStats().size(), 49u * game);
     }
+}
+
+// The first append makes "stats.dat": while its name was not on the disk, a power loss took the
+// file and the game with it although the append had returned. Later appends make no new name.
+TEST_F(HistoryFileTest, TheFirstAppendPutsTheNewFilesNameOnTheDisk) {
+    fs::create_directories(Home() + "elsewhere");
+    const struct {
+        const char* what;
+        const char* link;
+        std::string folder;
+    } cases[] = {
+        {"a new file", nullptr, Home().substr(0, Home().size() - 1)},
+        {"a link to nothing yet", "elsewhere/stats.dat", Home() + "elsewhere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(StatsPath());
+        if (c.link) fs::create_symlink(c.link, StatsPath());
+        for (int game = 1; game <= 2; ++game) {
+            test::SyncedPaths().clear();
+            PlayGame(SampleRecord());
+            ASSERT_TRUE(AppendHistoryRecord());
+            EXPECT_EQ(test::SyncedPaths(),
+                      game == 1 ? std::vector<std::string>{c.folder} : std::vector<std::string>{});
+        }
+    }
+}
+
+// A fifo named "stats.dat" stopped the game for good at the next won game: the append waited in
+// its open for a reader that never came (a link to a fifo too). Whatever is no regular file fails
+// the append at once, as a failed save does, and stays as it was.
+TEST_F(HistoryFileTest, AnAppendNeitherWaitsOnNorWritesToWhatIsNoRegularFile) {
+    fs::create_directories(Home() + "nodes");
+    for (const test::TOddNode& node : test::OddNodes()) {
+        for (const bool linked : {false, true}) {
+            SCOPED_TRACE(std::string(node.what) + (linked ? " behind a link" : ""));
+            fs::remove_all(StatsPath());
+            fs::remove_all(Home() + "nodes/node");
+            const std::string at = linked ? Home() + "nodes/node" : StatsPath();
+            if (!node.make(at)) continue; // a device needs root
+            if (linked) fs::create_symlink("nodes/node", StatsPath());
+            const test::TNodeId before = test::NodeId(at), link = test::NodeId(StatsPath());
+            messages_.clear();
+            DebugLogLines.clear();
+            PlayGame(SampleRecord());
+            bool appended = true;
+            {
+                test::TFifoGuard guard(at);
+                appended = AppendHistoryRecord();
+                EXPECT_FALSE(guard.Fired()) << "the append waited for a reader";
+            }
+            EXPECT_FALSE(appended);
+            EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
+            EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
+            EXPECT_EQ(test::NodeId(at), before);
+            EXPECT_EQ(test::NodeId(StatsPath()), link);
+        }
+    }
+    // A fifo that has a reader opens at once: it is refused all the same and gets no byte.
+    fs::remove_all(StatsPath());
+    ASSERT_EQ(::mkfifo(StatsPath().c_str(), 0600), 0);
+    const int reader = ::open(StatsPath().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_FALSE(AppendHistoryRecord());
+    char bytes[64];
+    EXPECT_LE(::read(reader, bytes, sizeof bytes), 0);
+    ::close(reader);
+}
+
+// With 262,144 records the next won game went into the file, where no start reads it, and the
+// player was never told. The file takes no more records; the player hears it once per run.
+TEST_F(HistoryFileTest, AFullHistoryFileTakesNoMoreGamesAndThePlayerIsToldOnce) {
+    const uintmax_t full = uintmax_t{kHistoryCapacity} * 49;
+    WriteStats({});
+    fs::resize_file(StatsPath(), full - 49); // sparse: the size is all the append looks at
+    PlayGame(SampleRecord());
+    ASSERT_TRUE(AppendHistoryRecord()) << "the last record a start reads";
+    EXPECT_EQ(fs::file_size(StatsPath()), full);
+    EXPECT_TRUE(messages_.empty());
+    for (int game = 1; game <= 2; ++game) {
+        EXPECT_FALSE(AppendHistoryRecord());
+        EXPECT_EQ(fs::file_size(StatsPath()), full);
+    }
+    EXPECT_EQ(messages_, std::vector<std::string>{kHistoryFullText});
+    const std::string line = "# history file full: game not stored";
+    EXPECT_EQ(std::count_if(DebugLogLines.begin(), DebugLogLines.end(),
+                            [&](const std::string& logged) { return logged.ends_with(line); }),
+              2);
 }
 
 // A history the player made read-only was appended to all the same when the program ran as root.

@@ -339,8 +339,9 @@ TEST_F(X11MainWindowPlayTest, ScreenshotOfAGameInProgressShowsTheBoardAndTheFace
     QCoreApplication::processEvents();
     const QPixmap shot = w.screen()->grabWindow(w.winId());
     ASSERT_FALSE(shot.isNull());
-    if (const char* out = std::getenv("QUORLET_SCREENSHOT"); out && *out)
+    if (const char* out = std::getenv("QUORLET_SCREENSHOT"); out && *out) {
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(out)));
+    }
     const QImage screen = shot.toImage().convertToFormat(QImage::Format_RGB32);
     int wrong = 0;
     for (int cc = 0; cc <= LastColumn; ++cc)
