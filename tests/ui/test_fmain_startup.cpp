@@ -23,6 +23,9 @@
 
 #include "app/Fdebug.h"
 #include "app/firstpaint.h"
+#include "app/programwindows.h"
+#include "app/stats/FHistory.h"
+#include "core/startup.h"
 #include "platform/singleinstance.h"
 #include "settings/settingsfile.h"
 #include "stats/gamerecord.h"
@@ -138,6 +141,39 @@ TEST_F(MainWindowTest, TheStartRemovesTheTemporariesOfInterruptedWritesWhenAlone
     Open();
     for (const std::string& path : temporaries)
         EXPECT_FALSE(fs::exists(path)) << path;
+}
+
+// A window whose creation failed ended the program with status 1 and no trace: the entry
+// logged the failure only after the windows (the debug window with them) were gone, and the
+// log was no longer saved.
+TEST_F(MainWindowTest, AWindowWhoseCreationFailsLeavesTheFailureInADatedDebugLog) {
+    // The history window's creation fails as it sets its title.
+    struct TFailHistoryCreation : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::WindowTitleChange && dynamic_cast<THistory*>(watched))
+                throw std::runtime_error("no history window");
+            return false;
+        }
+    } failure;
+    qApp->installEventFilter(&failure);
+    // As the program's entry does.
+    try {
+        TProgramWindows windows;
+        ADD_FAILURE() << "the windows were made";
+    } catch (...) {
+        qApp->removeEventFilter(&failure);
+        ReportApplicationInitFailure();
+    }
+    qApp->removeEventFilter(&failure);
+    std::vector<std::string> logs;
+    for (const auto& entry : std::filesystem::directory_iterator(Home()))
+        if (entry.path().filename().string().rfind("_Debug_MS_Quorlet_0.47_", 0) == 0)
+            logs.push_back(test::ReadFileText(entry.path().string()));
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string& log = logs[0];
+    // The failure on top, the debug window's start-up report under it.
+    EXPECT_EQ(log.find("application initialization failed"), 13u) << log;
+    EXPECT_NE(log.find("path      | " + Home()), std::string::npos) << log;
 }
 
 // A damaged "stats.dat" larger than the table was copied before the window showed: the start
