@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -329,6 +330,14 @@ void TMain::InstallHooks() {
             m->RunAfterShown(std::move(work));
         else
             work();
+    };
+    UiHooks.RunInBackground = [](std::function<void()> work, std::function<void()> done) {
+        QThread* thread = QThread::create(std::move(work));
+        QObject::connect(thread, &QThread::finished, qApp, [thread, done = std::move(done)] {
+            thread->deleteLater();
+            done();
+        });
+        thread->start();
     };
     UiHooks.SetMainCaption = [](const std::string& caption) {
         if (TMain* m = MainWindow()) m->setWindowTitle(QString::fromStdString(caption));

@@ -189,6 +189,8 @@ extern uint32_t VideoFirstClickIndex;
 
 extern std::array<TGameRecord, kHistorySlots> GameHistory;
 extern std::array<uint8_t, kHistorySlots> HistorySelectionMask;
+// Set while the copy of a damaged "stats.dat" is being made: a load meanwhile makes no second.
+extern uint8_t HistoryCopyRunning;
 
 // ---- Board mouse input -------------------------------------------------------------------
 

@@ -7,17 +7,23 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,53 @@
 #include "stats/gamerecord.h"
 #include "stats/historyfile.h"
 #include "test_fmain_fixture.h"
+
+namespace {
+
+// Holds the first copy by the kernel after Arm until Release, or for five seconds at most, and
+// tells whether Release came while it was held.
+class TCopyHold {
+  public:
+    void Arm() {
+        const std::lock_guard lock(mutex_);
+        armed_ = true;
+        released_ = false;
+        outcome_.reset();
+    }
+    void Release() {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    void HoldIfArmed() {
+        std::unique_lock lock(mutex_);
+        if (!armed_) return;
+        armed_ = false;
+        outcome_ = changed_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
+    }
+    std::optional<bool> Outcome() {
+        const std::lock_guard lock(mutex_);
+        return outcome_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool armed_ = false;
+    bool released_ = false;
+    std::optional<bool> outcome_;
+};
+
+TCopyHold gCopyHold;
+
+} // namespace
+
+// Stands in for the C library's call in this test program.
+extern "C" ssize_t copy_file_range(int in, off64_t* inAt, int out, off64_t* outAt, size_t length,
+                                   unsigned int flags) {
+    gCopyHold.HoldIfArmed();
+    return static_cast<ssize_t>(::syscall(SYS_copy_file_range, in, inAt, out, outAt, length, flags));
+}
 
 namespace quorlet {
 namespace {
@@ -192,11 +245,27 @@ TEST_F(MainWindowTest, AHugeDamagedHistoryIsCopiedOnlyOnceTheWindowIsShown) {
     EXPECT_EQ(copies(), 0);
     EXPECT_EQ(fs::file_size(Home() + "stats.dat"), 20'000'003u);
     window->show();
-    for (int wait = 0; wait < 200 && copies() == 0; ++wait)
+    for (int wait = 0; wait < 200 && messages.empty(); ++wait)
         QTest::qWait(50);
     EXPECT_EQ(copies(), 1);
     EXPECT_EQ(fs::file_size(Home() + "stats.dat"), 0u);
     EXPECT_EQ(messages, std::vector<std::string>{"History file manual corruption detected"});
+}
+
+// The copy of a damaged "stats.dat" was made on the window's thread: a gigabyte held the window
+// for about three seconds. Here the copy waits until the window's thread has handled a timer,
+// which it can only do while the copy runs elsewhere.
+TEST_F(MainWindowTest, TheWindowRunsOnWhileADamagedHistoryIsCopied) {
+    namespace fs = std::filesystem;
+    std::ofstream(Home() + "stats.dat") << "not a record";
+    gCopyHold.Arm();
+    Open();
+    QTimer::singleShot(0, [] { gCopyHold.Release(); });
+    for (int wait = 0; wait < 200 && messages.empty(); ++wait)
+        QTest::qWait(50);
+    EXPECT_EQ(gCopyHold.Outcome(), std::optional<bool>(true)) << "the copy held the window's thread";
+    EXPECT_EQ(messages, std::vector<std::string>{"History file manual corruption detected"});
+    EXPECT_EQ(fs::file_size(Home() + "stats.dat"), 0u);
 }
 
 // The window's own cursor picture was read by the picture reader from "cursor.bmp": a fifo of
