@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -48,8 +49,6 @@ namespace quorlet {
 namespace {
 
 TMain* gMainWindow = nullptr;
-
-const char* const kTitle = "Minesweeper Quorlet";
 
 // The one window of a kind among the application's windows, or null while it does not exist.
 template <typename TWindow> TWindow* FindWindow() {
@@ -332,6 +331,14 @@ void TMain::InstallHooks() {
         else
             work();
     };
+    UiHooks.RunInBackground = [](std::function<void()> work, std::function<void()> done) {
+        QThread* thread = QThread::create(std::move(work));
+        QObject::connect(thread, &QThread::finished, qApp, [thread, done = std::move(done)] {
+            thread->deleteLater();
+            done();
+        });
+        thread->start();
+    };
     UiHooks.SetMainCaption = [](const std::string& caption) {
         if (TMain* m = MainWindow()) m->setWindowTitle(QString::fromStdString(caption));
     };
@@ -396,9 +403,14 @@ void TMain::FormCreate(const QString& firstArgument) {
              return true;
          }},
         {1,
-         [] {
+         [this] {
              // The case of the folder is kept: Linux paths are case-sensitive.
              Options.LastPath = quorlet::OpenProgramFolder();
+             // The folder's lock before anything is written or cleaned up there. Without a
+             // folder nothing is written, and there is nothing to keep from another instance.
+             std::string problem;
+             if (!Options.LastPath.empty() && !instance_->Open(Options.LastPath, &problem))
+                 DebugLog("#single-instance lock not usable: " + problem);
              return true;
          }},
         {1,
@@ -421,9 +433,10 @@ void TMain::FormCreate(const QString& firstArgument) {
          }},
         {1,
          [this] {
-             const QString programFolder = QString::fromStdString(Options.LastPath);
-             if (Options.doProhibitMultInstances &&
-                 TSingleInstance::IsRunning(QString::fromLatin1(kTitle), programFolder)) {
+             if (!Options.doProhibitMultInstances) {
+                 // An instance that allows company neither looks for others nor keeps them out.
+                 instance_->LetFolderGo();
+             } else if (instance_->Usable() && !instance_->HoldsFolder()) {
                  ShowMessageBox("Minesweeper Quorlet already running.\r\n\r\nSolutions:\r\n1) Find process "
                                 "in the TaskBar.\r\n2) Press Boss-Key [Alt+F2] to show the Minesweeper "
                                 "Quorlet window.\r\n3) Disable Prohibit Multiple Instances option.");
@@ -451,14 +464,9 @@ void TMain::FormCreate(const QString& firstArgument) {
          [this] {
              QApplication::setApplicationName(ApplicationTitle());
              setWindowTitle(ApplicationTitle());
-             const QString folder = QString::fromStdString(Options.LastPath);
-             const bool claimed = instance_->Claim(ApplicationTitle(), folder);
-             // Instances that allow company answer under the other title: alone only when
-             // neither is taken, may the temporaries of a write still running elsewhere go.
-             const QString other = ApplicationTitle() == QLatin1String(kTitle)
-                                       ? QString::fromLatin1(kTitle) + QLatin1Char(' ')
-                                       : QString::fromLatin1(kTitle);
-             RemoveStaleTemporaries(Options.LastPath, !claimed || TSingleInstance::IsRunning(other, folder));
+             // Alone on the folder, the temporaries of a write still running elsewhere cannot be;
+             // beside instances that allow company, or without a usable lock, they may.
+             RemoveStaleTemporaries(Options.LastPath, !instance_->Usable() || instance_->OthersRunning());
              return true;
          }},
         {1,

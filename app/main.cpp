@@ -5,7 +5,7 @@
 #include "app/FMain.h"
 #include "app/programwindows.h"
 #include "app/uihooks_qt.h"
-#include "core/debuglog.h"
+#include "core/startup.h"
 #include "kit/KitStartup.h"
 #include "platform/warmup.h"
 
@@ -30,8 +30,7 @@ int main(int argc, char* argv[]) {
         windows.mainWindow->show();
         return app.exec();
     } catch (...) {
-        quorlet::DebugLog("application initialization failed");
-        quorlet::SaveDebugLog();
+        quorlet::ReportApplicationInitFailure();
         return 1;
     }
 }

@@ -98,6 +98,7 @@ uint32_t VideoFirstClickIndex = kVideoSlots;
 std::array<TGameRecord, kHistorySlots> GameHistory{};
 std::array<uint8_t, kHistorySlots> HistorySelectionMask{};
 uint8_t HistoryFullReported = 0;
+uint8_t HistoryCopyRunning = 0;
 
 uint8_t NewGameFace = 1;
 uint8_t LeftDoubleClickCount = 0;
@@ -151,6 +152,7 @@ void ResetGlobals() {
     GameHistory.fill(TGameRecord{});
     HistorySelectionMask.fill(0);
     HistoryFullReported = 0;
+    HistoryCopyRunning = 0;
     NewGameFace = 1;
     LeftDoubleClickCount = 0;
     LeftPressTime = 0;

@@ -191,6 +191,8 @@ extern std::array<TGameRecord, kHistorySlots> GameHistory;
 extern std::array<uint8_t, kHistorySlots> HistorySelectionMask;
 // 1 once the player was told that the history is full (once per run).
 extern uint8_t HistoryFullReported;
+// Set while the copy of a damaged "stats.dat" is being made: a load meanwhile makes no second.
+extern uint8_t HistoryCopyRunning;
 
 // ---- Board mouse input -------------------------------------------------------------------
 

@@ -96,6 +96,15 @@ void OpenDebugLog() {
     }
 }
 
+void ReopenDebugLog() {
+    DebugWindowOn = 1;
+    try {
+        DebugLogLines.PushFront(DebugLogEarlyLines.begin(), DebugLogEarlyLines.end());
+    } catch (...) {
+    }
+    DebugLogEarlyLines.clear();
+}
+
 void ShowMessageBox(const std::string& text) {
     try {
         if (UiHooks.ShowMessageBox) UiHooks.ShowMessageBox(text);

@@ -17,6 +17,10 @@ void DebugLog(const std::string& text);
 // those of the log (they are older).
 void OpenDebugLog();
 
+// The debug window is gone but its log must still be saved (a failed start): sets DebugWindowOn
+// again and puts the lines kept since on top of those the window held (they are newer).
+void ReopenDebugLog();
+
 // The one information dialog; goes through the UI hook (nothing without a window).
 void ShowMessageBox(const std::string& text);
 

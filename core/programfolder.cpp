@@ -58,8 +58,13 @@ bool IsOwnFixedTemporary(const std::string& name) {
     return false;
 }
 
-// Removes the temporaries among the entries of one folder; returns its subfolders.
-std::vector<std::string> RemoveTemporariesIn(const std::string& folder, bool top, bool keepYoung) {
+// The program writes into its folder, the folders under it (replays/, boards/, an automatic
+// saving folder) and the folder a "\" in a name makes one level further (boards/<part>/).
+constexpr int kWrittenDepth = 2;
+
+// Removes the temporaries among the entries of `folder`, `depth` levels below the program
+// folder, and in its subfolders as deep as the program writes; a linked folder is not followed.
+void RemoveTemporariesIn(const std::string& folder, int depth, bool keepYoung) {
     namespace fs = std::filesystem;
     std::vector<std::string> subfolders;
     const std::time_t now = std::time(nullptr);
@@ -67,24 +72,25 @@ std::vector<std::string> RemoveTemporariesIn(const std::string& folder, bool top
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code type;
-        if (top && it->is_directory(type) && !it->is_symlink(type)) subfolders.push_back(folder + name + "/");
-        if (!IsSafeWriteTempName(name) && !(top && IsOwnFixedTemporary(name))) continue;
+        if (depth < kWrittenDepth && it->is_directory(type) && !it->is_symlink(type))
+            subfolders.push_back(folder + name + "/");
+        if (!IsSafeWriteTempName(name) && !(depth == 0 && IsOwnFixedTemporary(name))) continue;
         const std::string path = folder + name;
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (keepYoung && now - st.st_mtime < kLiveTemporarySeconds) continue;
         ::unlink(path.c_str());
     }
-    return subfolders;
+    // One folder open at a time.
+    for (const std::string& subfolder : subfolders)
+        RemoveTemporariesIn(subfolder, depth + 1, keepYoung);
 }
 
 } // namespace
 
 void RemoveStaleTemporaries(const std::string& folder, bool anotherInstanceMayRun) {
     if (folder.empty()) return;
-    const std::string top = folder.back() == '/' ? folder : folder + "/";
-    for (const std::string& subfolder : RemoveTemporariesIn(top, true, anotherInstanceMayRun))
-        RemoveTemporariesIn(subfolder, false, anotherInstanceMayRun);
+    RemoveTemporariesIn(folder.back() == '/' ? folder : folder + "/", 0, anotherInstanceMayRun);
 }
 
 std::string OpenProgramFolder() {

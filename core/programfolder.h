@@ -17,11 +17,12 @@ std::string OpenProgramFolder();
 // A temporary file younger than this may belong to a write of another running instance.
 inline constexpr int kLiveTemporarySeconds = 3600;
 
-// Removes the temporary files that interrupted writes left in `folder` and in the folders
-// directly under it (where the program writes; a linked folder is not followed): regular files
-// with a safe writer's temporary name, and the fixed "name.tmp" of the folder's own files that
-// earlier versions wrote. No other file is touched. While another instance may be running on
-// the folder, only those untouched for kLiveTemporarySeconds go.
+// Removes the temporary files that interrupted writes left in `folder`, in the folders under
+// it and in theirs (as deep as the program writes: boards/<part>/ for a "\" in the player's
+// name; a linked folder is not followed): regular files with a safe writer's temporary name,
+// and the fixed "name.tmp" of the folder's own files that earlier versions wrote. No other
+// file is touched. While another instance may be running on the folder, only those untouched
+// for kLiveTemporarySeconds go.
 void RemoveStaleTemporaries(const std::string& folder, bool anotherInstanceMayRun);
 
 } // namespace quorlet

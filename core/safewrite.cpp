@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -43,11 +44,16 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Copies the rest of `in` to `out`; 0, or the errno of the failure.
-int CopyAll(int in, int out) {
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
-        if (n > 0) continue;
+// Copies `count` bytes of `in` from `inAt` to `out` at `outAt` (fewer when `in` ends sooner);
+// 0, or the errno of the failure.
+int CopyRange(int in, off_t inAt, int out, off_t outAt, off_t count) {
+    while (count > 0) {
+        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt,
+                                            static_cast<std::size_t>(std::min(count, off_t{1} << 30)), 0);
+        if (n > 0) {
+            count -= n;
+            continue;
+        }
         if (n == 0) return 0;
         if (errno == EINTR) continue;
         // Not offered between these two files: copied through a small buffer instead.
@@ -55,13 +61,43 @@ int CopyAll(int in, int out) {
         return errno;
     }
     char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
+    while (count > 0) {
+        const ssize_t n =
+            ::pread(in, buffer, static_cast<std::size_t>(std::min<off_t>(count, sizeof buffer)), inAt);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return 0;
-        if (!WriteAll(out, buffer, static_cast<std::size_t>(n))) return errno;
+        if (::lseek(out, outAt, SEEK_SET) < 0 || !WriteAll(out, buffer, static_cast<std::size_t>(n)))
+            return errno;
+        inAt += n;
+        outAt += n;
+        count -= n;
     }
+    return 0;
+}
+
+// Copies the rest of `in` (to its size when the copy begins) to `out`; 0, or the errno of the
+// failure. Only the data is copied: the holes of a sparse file stay holes in the copy.
+int CopyAll(int in, int out) {
+    const off_t inStart = ::lseek(in, 0, SEEK_CUR);
+    const off_t outStart = ::lseek(out, 0, SEEK_CUR);
+    struct stat st {};
+    if (inStart < 0 || outStart < 0 || ::fstat(in, &st) != 0) return errno;
+    for (off_t at = inStart; at < st.st_size;) {
+        off_t data = ::lseek(in, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break; // a hole to the end
+        // Where the system cannot tell, all is data.
+        off_t hole = data < 0 ? st.st_size : ::lseek(in, data, SEEK_HOLE);
+        if (data < 0) data = at;
+        if (hole < 0 || hole > st.st_size) hole = st.st_size;
+        if (const int code = CopyRange(in, data, out, outStart + (data - inStart), hole - data); code != 0)
+            return code;
+        at = hole;
+    }
+    // A hole at the end has no data to copy: the length makes it.
+    const off_t outEnd = outStart + std::max<off_t>(st.st_size - inStart, 0);
+    if (::ftruncate(out, outEnd) != 0 || ::lseek(out, outEnd, SEEK_SET) < 0) return errno;
+    return 0;
 }
 
 std::string Folder(const std::string& path) {

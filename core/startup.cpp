@@ -35,6 +35,12 @@ void ReportStartupFailure(uint8_t step) {
     ShowMessageBox("Unknown error #" + number + " occured. Trying to process.");
 }
 
+void ReportApplicationInitFailure() {
+    if (!DebugWindowOn) ReopenDebugLog();
+    DebugLog("application initialization failed");
+    SaveDebugLog();
+}
+
 void ClassifyStartupArgument(const std::string& argument) {
     StartupVideoFile = argument;
     if (AsciiUpperCase(argument) == "DEBUGMODE") DebugModeFlag = 1;

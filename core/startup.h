@@ -35,6 +35,11 @@ TStartupResult RunStartupSteps(const std::vector<TStartupStep>& steps, uint8_t f
 // process.".
 void ReportStartupFailure(uint8_t step);
 
+// The entry's report of a failed start: "application initialization failed" in the debug log and
+// the log saved to its dated file. The windows are gone by then, the debug window with them, but
+// not its lines: the log is taken up again and saved all the same.
+void ReportApplicationInitFailure();
+
 // The first command-line argument: "DEBUGMODE" in any case sets DebugModeFlag; an existing
 // file ending in ".QVF" (any case) is kept in StartupVideoFile with ReplayMode := 1; an
 // existing file with another ending shows the not-a-video message; otherwise (no file of that

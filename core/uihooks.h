@@ -35,6 +35,10 @@ struct TUiHooks {
     // start costs the player no time before the window (at once later; empty: the caller runs
     // it at once).
     std::function<void(std::function<void()> work)> RunAfterWindowShown;
+    // Runs `work` on a thread of its own, then `done` on this thread from its event loop, so
+    // that a long file copy does not hold the window (empty: both at once). `work` touches no
+    // global state; `done` does not run when the program ends first.
+    std::function<void(std::function<void()> work, std::function<void()> done)> RunInBackground;
 
     // ---- Debug log and playback cursor ----
     // DebugLogLines changed: the debug window shows them again and refreshes its caption.

@@ -1,13 +1,7 @@
 #include "platform/singleinstance.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QSocketNotifier>
-
 #include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,98 +11,80 @@ namespace quorlet {
 
 namespace {
 
-// The socket's file in the temporary folder, as a local server of that name always had it.
-QString SocketPath(const QString& title, const QString& programFolder) {
-    return QDir::tempPath() + QLatin1Char('/') + TSingleInstance::ServerName(title, programFolder);
+// Open-file-description locks on two bytes of the file: one that an instance prohibiting
+// company holds alone, and one every instance holds shared while it runs.
+constexpr off_t kFolderByte = 0;
+constexpr off_t kRunningByte = 1;
+
+struct flock Range(short type, off_t byte) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = byte;
+    range.l_len = 1;
+    return range;
 }
 
-// False when the path does not fit an address.
-bool MakeAddress(const QString& path, sockaddr_un& address) {
-    const QByteArray bytes = QFile::encodeName(path);
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (static_cast<std::size_t>(bytes.size()) >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return true;
-}
-
-enum class TAnswer { Listening, Nobody, Stale };
-
-TAnswer Probe(const QString& path) {
-    sockaddr_un address;
-    if (!MakeAddress(path, address)) return TAnswer::Nobody;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return TAnswer::Nobody;
-    int result;
-    do
-        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    while (result != 0 && errno == EINTR);
-    const int code = result == 0 ? 0 : errno;
-    ::close(fd);
-    // A full queue is a live instance that is busy.
-    if (result == 0 || code == EAGAIN || code == EINPROGRESS) return TAnswer::Listening;
-    return code == ECONNREFUSED ? TAnswer::Stale : TAnswer::Nobody;
+// Made by root in a player's folder, the file stays the player's, or their own starts could not
+// open it. Only root may give a file away; anyone else made it as its own.
+void GiveToFolderOwner(int fd, const struct stat& file, const std::string& folder) {
+    struct stat owner {};
+    if (::stat(folder.c_str(), &owner) != 0 || (owner.st_uid == file.st_uid && owner.st_gid == file.st_gid))
+        return;
+    [[maybe_unused]] const int given = ::fchown(fd, owner.st_uid, owner.st_gid);
 }
 
 } // namespace
-
-TSingleInstance::TSingleInstance() = default;
 
 TSingleInstance::~TSingleInstance() {
     Release();
 }
 
-QString TSingleInstance::ServerName(const QString& title, const QString& programFolder) {
-    const QByteArray folder =
-        QCryptographicHash::hash(programFolder.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return title + QStringLiteral(".") + QString::number(::getuid()) + QStringLiteral(".") +
-           QString::fromLatin1(folder.left(12));
-}
-
-bool TSingleInstance::IsRunning(const QString& title, const QString& programFolder) {
-    return Probe(SocketPath(title, programFolder)) == TAnswer::Listening;
-}
-
-bool TSingleInstance::Claim(const QString& title, const QString& programFolder) {
+bool TSingleInstance::Open(const std::string& folder, std::string* problem) {
     Release();
-    const QString path = SocketPath(title, programFolder);
-    sockaddr_un address;
-    if (!MakeAddress(path, address)) return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const auto bindAndListen = [&] {
-        return ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-               ::listen(fd, 16) == 0;
-    };
-    bool listening = bindAndListen();
-    // Only a socket nobody answers on is a crashed instance's leftover: a second instance
-    // started at the same moment must not delete the first one's live socket.
-    if (!listening && errno == EADDRINUSE && Probe(path) == TAnswer::Stale) {
-        ::unlink(address.sun_path);
-        listening = bindAndListen();
-    }
-    if (!listening) {
-        ::close(fd);
+    const std::string path = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + kLockFileName;
+    const auto fail = [&](int fd, const std::string& why) {
+        if (fd >= 0) ::close(fd);
+        if (problem) *problem = path + ": " + why;
         return false;
-    }
+    };
+    // No link is followed and no fifo is waited on; only a regular file is used.
+    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
+    const bool made = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);
+    if (fd < 0) return fail(fd, std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(fd, "it is not a regular file");
+    if (made) GiveToFolderOwner(fd, st, folder);
+    struct flock running = Range(F_RDLCK, kRunningByte);
+    if (::fcntl(fd, F_OFD_SETLK, &running) != 0) return fail(fd, std::strerror(errno));
+    struct flock alone = Range(F_WRLCK, kFolderByte);
+    holds_ = ::fcntl(fd, F_OFD_SETLK, &alone) == 0;
+    if (!holds_ && errno != EAGAIN && errno != EACCES) return fail(fd, std::strerror(errno));
     fd_ = fd;
-    path_ = path;
-    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [fd] {
-        for (int caller; (caller = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
-            ::close(caller);
-    });
     return true;
 }
 
+void TSingleInstance::LetFolderGo() {
+    if (fd_ < 0 || !holds_) return;
+    struct flock alone = Range(F_UNLCK, kFolderByte);
+    ::fcntl(fd_, F_OFD_SETLK, &alone);
+    holds_ = false;
+}
+
+bool TSingleInstance::OthersRunning() const {
+    if (fd_ < 0) return false;
+    struct flock probe = Range(F_WRLCK, kRunningByte);
+    // When the kernel cannot say, another instance may be running.
+    if (::fcntl(fd_, F_OFD_GETLK, &probe) != 0) return true;
+    return probe.l_type != F_UNLCK;
+}
+
 void TSingleInstance::Release() {
-    notifier_.reset();
-    if (fd_ < 0) return;
-    ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    // The file goes with the socket; a later instance binds a fresh one.
-    ::unlink(QFile::encodeName(path_).constData());
-    path_.clear();
+    holds_ = false;
 }
 
 } // namespace quorlet

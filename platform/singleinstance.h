@@ -1,33 +1,38 @@
-// The single-instance test: a running instance answers on a local socket named after its
-// title (and its program folder, so separate installations and test folders never meet).
+// The single-instance test: locks on a file inside the program folder. Every spelling of the
+// folder (a link to it, another temporary folder) reaches the same file, and the kernel lets
+// the locks go when the process ends, however it ends.
 #pragma once
 
-#include <QString>
-
-#include <memory>
-
-class QSocketNotifier;
+#include <string>
 
 namespace quorlet {
 
 class TSingleInstance {
   public:
-    TSingleInstance();
-    ~TSingleInstance();
+    // The lock file in the program folder; it holds no data.
+    static constexpr const char* kLockFileName = ".quorlet.lock";
 
-    static QString ServerName(const QString& title, const QString& programFolder);
-    // True when an instance listens on that name.
-    static bool IsRunning(const QString& title, const QString& programFolder);
-    // Listens under the name; a stale socket left by a crashed instance is replaced, a live
-    // one is left alone (false).
-    bool Claim(const QString& title, const QString& programFolder);
+    TSingleInstance() = default;
+    ~TSingleInstance();
+    TSingleInstance(const TSingleInstance&) = delete;
+    TSingleInstance& operator=(const TSingleInstance&) = delete;
+
+    // Marks this instance as running on `folder` and takes the folder for itself unless another
+    // instance holds it; both at once, so of two starts at the same moment one holds it. False
+    // when the lock file cannot be used (`problem` says why): the test cannot tell then.
+    bool Open(const std::string& folder, std::string* problem = nullptr);
+    bool Usable() const { return fd_ >= 0; }
+    // True when this instance holds the folder: no other one that prohibits company runs on it.
+    bool HoldsFolder() const { return holds_; }
+    // An instance that allows company lets the folder go, and stays marked as running.
+    void LetFolderGo();
+    // True when another instance, of either kind, runs on the folder.
+    bool OthersRunning() const;
     void Release();
 
   private:
     int fd_ = -1;
-    QString path_;
-    // Takes and drops each caller, so the queue of a long-running instance never fills.
-    std::unique_ptr<QSocketNotifier> notifier_;
+    bool holds_ = false;
 };
 
 } // namespace quorlet

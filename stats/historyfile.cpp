@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/FData.h"
 #include "core/board.h"
@@ -92,13 +93,46 @@ std::string CorruptCopyName() {
            "m" + std::to_string(Now.year) + "y.dat";
 }
 
+// True while the file at `path` is the one found, with the length it had (an append makes it
+// another history).
+bool StillAsFound(const std::string& path, const struct stat& found) {
+    struct stat now {};
+    return ::stat(path.c_str(), &now) == 0 && now.st_ino == found.st_ino && now.st_dev == found.st_dev &&
+           now.st_size == found.st_size;
+}
+
+// The history as it was found, opened anew; -1 (with `why`) when it is gone or was replaced.
+int OpenAsFound(const std::string& path, int flags, const struct stat& found, std::string& why) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        why = path + ": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    if (st.st_dev != found.st_dev || st.st_ino != found.st_ino) {
+        why = path + ": the file was replaced";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A damaged file's copy, made on a thread of its own: the file it reads, the copy it writes
+// (made on the window's thread, where the process's file-mode mask is read) and the file the
+// cut goes through.
+struct TDamagedCopy {
+    TDamagedCopy(int from, int through, const std::string& copy) : in(from), cut(through), writer(copy) {}
+    TFd in;
+    TFd cut;
+    TSafeFileWriter writer;
+    bool copied = false;
+    std::string why;
+};
+
 // Cuts the file back to its first `size` bytes in place: the bytes kept are not rewritten, so
 // a crash leaves the old length or the new one.
-bool CutHistoryFile(const std::string& path, std::size_t size, std::string& why) {
-    std::string target;
-    bool created = false;
-    TFd fd(OpenRegularFileForWrite(path, 0, target, created, why));
-    if (fd.get() < 0) return false;
+bool CutHistoryFile(TFd& fd, const std::string& path, std::size_t size, std::string& why) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 ||
         (static_cast<uint64_t>(st.st_size) > size && ::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) ||
@@ -109,26 +143,65 @@ bool CutHistoryFile(const std::string& path, std::size_t size, std::string& why)
     return true;
 }
 
-// Keeps a copy of the damaged file under `copyName`, then cuts it back to its first
-// `validBytes` (the whole records before the damage), which the table already holds. The
-// history is cut only once its copy is safe: otherwise the file stays as it is.
-void HandleDamagedFile(std::size_t validBytes, const std::string& copyName) {
+// Keeps a copy of the damaged file, as `found` when it was read, under `copyName`, then cuts it
+// back to its first `validBytes` (the whole records before the damage), which the table already
+// holds. A file that cannot be cut is not copied either (every start would copy it again); the
+// history is cut only once its copy is safe, and not when a game was added meanwhile.
+void HandleDamagedFile(std::size_t validBytes, const std::string& copyName, const struct stat& found) {
     const std::string path = HistoryFilePath();
-    const std::string copy = Options.LastPath + copyName;
-    std::string why;
-    // Streamed by the kernel: a damaged file of any size costs no memory.
-    if (!SafeCopyFile(path, copy, &why)) {
-        DebugLog("#" + why);
-        ReportSaveFailure(copy);
+    if (HistoryCopyRunning) {
+        DebugLog("#damaged stats file: its copy is being made already");
         return;
     }
-    if (!CutHistoryFile(path, validBytes, why)) {
-        DebugLog("#" + why);
+    if (!StillAsFound(path, found)) {
+        DebugLog("#damaged stats file changed before its copy: " + path);
+        return;
+    }
+    std::string why;
+    if (IsWriteProtected(path)) why = path + ": the file is read-only";
+    const int cut = why.empty() ? OpenAsFound(path, O_WRONLY, found, why) : -1;
+    const int in = cut >= 0 ? OpenAsFound(path, O_RDONLY, found, why) : -1;
+    if (in < 0) {
+        if (cut >= 0) ::close(cut);
+        DebugLog("#damaged stats file cannot be cut back, so it is kept as it is: " + why);
         ReportSaveFailure(path);
         return;
     }
-    DebugLog("#" + UIText("0183") + ": " + copy);
-    ShowMessageBox(UIText("0183"));
+    const std::string copy = Options.LastPath + copyName;
+    const auto job = std::make_shared<TDamagedCopy>(in, cut, copy);
+    HistoryCopyRunning = 1;
+    // Streamed by the kernel, holes kept: a damaged file of any size costs no memory, and the
+    // window is not held while it is copied.
+    auto work = [job] {
+        job->writer.WriteFrom(job->in.get());
+        job->copied = job->writer.Commit(&job->why);
+    };
+    auto done = [job, validBytes, copy, path, found] {
+        HistoryCopyRunning = 0;
+        if (!job->copied) {
+            DebugLog("#" + job->why);
+            ReportSaveFailure(copy);
+            return;
+        }
+        if (!StillAsFound(path, found)) {
+            DebugLog("#damaged stats file changed during its copy, not cut back: " + path);
+            return;
+        }
+        std::string failure;
+        if (!CutHistoryFile(job->cut, path, validBytes, failure)) {
+            DebugLog("#" + failure);
+            ReportSaveFailure(path);
+            return;
+        }
+        DebugLog("#" + UIText("0183") + ": " + copy);
+        ShowMessageBox(UIText("0183"));
+    };
+    if (UiHooks.RunInBackground) {
+        UiHooks.RunInBackground(std::move(work), std::move(done));
+    } else {
+        work();
+        done();
+    }
 }
 
 } // namespace
@@ -377,21 +450,13 @@ void LoadHistoryFile() {
         badRecord ? std::size_t{i} * kHistoryFileRecordSize : size - size % kHistoryFileRecordSize;
     const std::string copyName = CorruptCopyName();
     // Copying a file larger than what was read costs more than the load: not before the
-    // window shows. The file is cut only as it was found (a game won since adds a record).
+    // window shows, and only of the file as it was found (a game won since adds a record).
     if (size > kHistoryReadLimit && UiHooks.RunAfterWindowShown) {
-        UiHooks.RunAfterWindowShown([valid, copyName, found = st] {
-            struct stat now {};
-            const std::string path = HistoryFilePath();
-            if (::stat(path.c_str(), &now) != 0 || now.st_ino != found.st_ino || now.st_dev != found.st_dev ||
-                now.st_size != found.st_size) {
-                DebugLog("#damaged stats file changed before its copy: " + path);
-                return;
-            }
-            HandleDamagedFile(valid, copyName);
-        });
+        UiHooks.RunAfterWindowShown(
+            [valid, copyName, found = st] { HandleDamagedFile(valid, copyName, found); });
         return;
     }
-    HandleDamagedFile(valid, copyName);
+    HandleDamagedFile(valid, copyName, st);
 }
 
 } // namespace quorlet

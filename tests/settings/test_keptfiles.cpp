@@ -263,7 +263,7 @@ TEST_F(KeptFilesTest, WithoutAProgramFolderNoFileIsReadOrWritten) {
 // Only five names were cleaned: the temporaries of the automatic-saving template, the exports,
 // videos, presets, boards, replays, screenshots and the corrupt-history copy stayed for good.
 TEST_F(KeptFilesTest, StartUpRemovesTheTemporariesOfInterruptedWritesAndNothingElse) {
-    for (const char* folder : {"boards", "replays", "screenshots", "board_presets", "replays/deeper"})
+    for (const char* folder : {"boards/Ann", "replays/deeper/still", "screenshots", "board_presets"})
         fs::create_directories(Home() + folder);
     // A folder outside, reached only through a link.
     const std::string outside = Home().substr(0, Home().size() - 1) + "-outside/";
@@ -285,6 +285,9 @@ TEST_F(KeptFilesTest, StartUpRemovesTheTemporariesOfInterruptedWritesAndNothingE
         "replays/.beg_7.qvf.abcdef.quorlet-tmp",
         "screenshots/.ScreenShot_0001.jpg.ZZZZZZ.quorlet-tmp",
         "board_presets/.9x9-10mines_(0.1234).qbp.tmp.a1b2c3",
+        // A "\" in the player's name puts the board files one folder further down.
+        "boards/Ann/.Ann_8x8-10mines.qbf.qwerty.quorlet-tmp",
+        "replays/deeper/.a.qvf.abcdef.quorlet-tmp",
     };
     const std::vector<std::string> kept = {
         "quorlet.dat",
@@ -293,8 +296,8 @@ TEST_F(KeptFilesTest, StartUpRemovesTheTemporariesOfInterruptedWritesAndNothingE
         ".quorlet.dat.tmp.toolong",
         "x.qvf.tmp",
         "boards/x.qbf",
-        "replays/quorlet.dat.tmp",                  // a fixed name only beside the program's own files
-        "replays/deeper/.a.qvf.abcdef.quorlet-tmp", // the program writes no deeper folder
+        "replays/quorlet.dat.tmp",                        // a fixed name only beside the program's own files
+        "replays/deeper/still/.a.qvf.abcdef.quorlet-tmp", // the program writes no deeper folder
         ".notes.txt.quorlet-tmp",
     };
     for (const std::string& name : stale)

@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -717,17 +719,49 @@ TEST_F(HistoryFileTest, AReadOnlyHistoryIsNeitherAppendedToNorCut) {
     EXPECT_EQ(ReadStats(), bytes);
     EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
     EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
+}
 
-    // Damaged: the copy is made, the read-only file itself stays as it is.
-    messages_.clear();
+// A damaged history that cannot be cut back (read-only, immutable, append-only) was copied
+// again at every start: three starts, three full copies. It is kept as it is, without a copy,
+// and the player is told each time that it cannot be saved.
+TEST_F(HistoryFileTest, ADamagedHistoryThatCannotBeCutIsNeverCopied) {
+    std::vector<uint8_t> bytes;
+    AppendTo(bytes, SampleRecord());
     bytes.push_back(0x42);
-    ::chmod(StatsPath().c_str(), 0644);
-    WriteStats(bytes);
-    ::chmod(StatsPath().c_str(), 0444);
-    LoadHistoryFile();
-    EXPECT_EQ(ReadStats(), bytes);
-    EXPECT_EQ(CorruptCopies().size(), 1u);
-    EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
+    // The file's attribute flags, which only a privileged process may set.
+    const auto setFlags = [this](int flags) {
+        const int fd = ::open(StatsPath().c_str(), O_RDONLY | O_CLOEXEC);
+        const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) ::close(fd);
+        return set;
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> protect;
+        std::function<void()> release;
+    } cases[] = {
+        {"read-only", [this] { return ::chmod(StatsPath().c_str(), 0444) == 0; },
+         [this] { ::chmod(StatsPath().c_str(), 0644); }},
+        {"immutable", [&] { return setFlags(FS_IMMUTABLE_FL); }, [&] { setFlags(0); }},
+        {"append-only", [&] { return setFlags(FS_APPEND_FL); }, [&] { setFlags(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteStats(bytes);
+        if (!c.protect()) {
+            std::printf("%s: not settable here (no privilege or no support), not tried\n", c.what);
+            continue;
+        }
+        messages_.clear();
+        for (int start = 0; start < 3; ++start)
+            LoadHistoryFile();
+        c.release();
+        EXPECT_TRUE(CorruptCopies().empty());
+        EXPECT_EQ(ReadStats(), bytes);
+        EXPECT_EQ(HistoryRecordCount(), 1u);
+        EXPECT_EQ(messages_, std::vector<std::string>(3, "Cannot save file"));
+        EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
+    }
 }
 
 // A damaged "stats.dat" of a gigabyte was read whole into memory, copied and flushed before the
@@ -795,6 +829,94 @@ TEST_F(HistoryFileTest, AHugeDamagedFileIsReadToTheTablesSizeAndCopiedAfterTheWi
     EXPECT_TRUE(CorruptCopies().empty());
     EXPECT_EQ(fs::file_size(StatsPath()), size + 49);
     EXPECT_TRUE(messages_.empty());
+}
+
+// A sparse damaged file of a gigabyte (a few kilobytes on the disk) became a dense gigabyte copy.
+// The copy keeps its holes, and its data where it stood.
+TEST_F(HistoryFileTest, ASparseDamagedFileIsCopiedWithItsHoles) {
+    constexpr off_t kSize = off_t{1} << 30;
+    constexpr off_t kMiddle = kSize / 2 + 4096;
+    std::vector<uint8_t> bytes;
+    AppendTo(bytes, SampleRecord());
+    bytes[46] ^= 0x01;
+    WriteStats(bytes);
+    fs::resize_file(StatsPath(), static_cast<uintmax_t>(kSize));
+    {
+        std::fstream out(StatsPath(), std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(kMiddle);
+        out.write("in the middle", 13);
+    }
+    LoadHistoryFile();
+    const auto copies = CorruptCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string copy = Home() + copies[0];
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, kSize);
+    EXPECT_LT(st.st_blocks * 512, off_t{1} << 20) << "the holes were filled";
+    std::ifstream in(copy, std::ios::binary);
+    std::vector<uint8_t> head(bytes.size());
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, bytes);
+    std::string middle(13, '\0');
+    in.seekg(kMiddle);
+    in.read(middle.data(), 13);
+    EXPECT_EQ(middle, "in the middle");
+    EXPECT_EQ(fs::file_size(StatsPath()), 0u);
+}
+
+// The copy of a damaged file held the window while it was made (about 3 s for a gigabyte). It is
+// made by a worker, and the cut and the message follow on the window's thread; a load meanwhile
+// (the history window's) starts no second copy, and a game won meanwhile is not cut away.
+TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndCutOnlyAsItWasFound) {
+    std::function<void()> work, done;
+    int started = 0;
+    UiHooks.RunInBackground = [&](std::function<void()> w, std::function<void()> d) {
+        ++started;
+        work = std::move(w);
+        done = std::move(d);
+    };
+    std::vector<uint8_t> bytes;
+    AppendTo(bytes, SampleRecord());
+    AppendTo(bytes, SampleRecord());
+    const std::vector<uint8_t> whole = bytes;
+    AppendTo(bytes, SampleRecord());
+    bytes[2 * 49 + 3] ^= 0x01;
+    for (const bool gameWonMeanwhile : {false, true}) {
+        SCOPED_TRACE(gameWonMeanwhile ? "a game won during the copy" : "nothing else");
+        for (const auto& entry : fs::directory_iterator(Home()))
+            fs::remove_all(entry.path());
+        messages_.clear();
+        started = 0;
+        WriteStats(bytes);
+        LoadHistoryFile();
+        EXPECT_EQ(HistoryRecordCount(), 2u);
+        LoadHistoryFile();
+        ASSERT_EQ(started, 1);
+        EXPECT_TRUE(Logged("#damaged stats file: its copy is being made already"));
+        EXPECT_TRUE(CorruptCopies().empty());
+        work();
+        ASSERT_EQ(CorruptCopies().size(), 1u);
+        EXPECT_EQ(ReadBytes(Home() + CorruptCopies()[0]), bytes);
+        EXPECT_EQ(ReadStats(), bytes) << "cut before its copy was safe";
+        EXPECT_TRUE(messages_.empty());
+        if (gameWonMeanwhile) {
+            PlayGame(SampleRecord());
+            ASSERT_TRUE(AppendHistoryRecord());
+        }
+        done();
+        if (gameWonMeanwhile) {
+            EXPECT_EQ(ReadStats().size(), bytes.size() + 49);
+            EXPECT_TRUE(messages_.empty());
+            EXPECT_TRUE(Logged("#damaged stats file changed during its copy, not cut back: " + StatsPath()));
+        } else {
+            EXPECT_EQ(ReadStats(), whole);
+            EXPECT_EQ(messages_, std::vector<std::string>{"History file manual corruption detected"});
+        }
+        // Done: the next load may copy again.
+        LoadHistoryFile();
+        EXPECT_EQ(started, gameWonMeanwhile ? 2 : 1);
+    }
 }
 
 } // namespace

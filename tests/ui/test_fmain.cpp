@@ -235,22 +235,53 @@ TEST_F(MainWindowTest, FirstArgumentFilesByTheirEnding) {
     }
 }
 
-TEST_F(MainWindowTest, ASecondInstanceIsRefusedAndSavesNothing) {
+// The test was a socket in the temporary folder named after the folder's path text: a start
+// through a link to the folder, or with another TMPDIR, ran as a second game on it.
+TEST_F(MainWindowTest, ASecondInstanceOnTheFolderIsRefusedWhateverItsSpellingAndSavesNothing) {
+    namespace fs = std::filesystem;
+    const std::string link = Home().substr(0, Home().size() - 1) + "-link";
+    fs::create_directory_symlink(Home(), link);
+    const std::string otherTemp = Home() + "other-tmp";
+    fs::create_directories(otherTemp);
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    const std::string oldTemp = qEnvironmentVariable("TMPDIR").toStdString();
+    const struct {
+        const char* what;
+        std::string home;
+        std::string temp; // empty: as it was
+    } cases[] = {
+        {"the same spelling", Home(), {}},
+        {"a link to the folder", link, {}},
+        {"a link and another temporary folder", link + "/", otherTemp},
+    };
     TMain& first = Open();
     ASSERT_TRUE(first.StartedUp());
     ASSERT_TRUE(Options.doProhibitMultInstances);
-    {
-        TMain second;
-        EXPECT_FALSE(second.StartedUp());
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].rfind("Minesweeper Quorlet already running.", 0), 0u);
-        second.close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        ::setenv("QUORLET_HOME", c.home.c_str(), 1);
+        if (!c.temp.empty()) ::setenv("TMPDIR", c.temp.c_str(), 1);
+        {
+            TMain second;
+            EXPECT_FALSE(second.StartedUp());
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].rfind("Minesweeper Quorlet already running.", 0), 0u);
+            second.close();
+        }
+        ::setenv("QUORLET_HOME", Home().c_str(), 1);
+        if (hadTemp)
+            ::setenv("TMPDIR", oldTemp.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        EXPECT_FALSE(fs::exists(Home() + "quorlet.dat"));
+        EXPECT_FALSE(fs::exists(Home() + "/_debug_protocol_last.txt"));
     }
-    EXPECT_FALSE(std::filesystem::exists(Home() + "quorlet.dat"));
-    EXPECT_FALSE(std::filesystem::exists(Home() + "/_debug_protocol_last.txt"));
+    Options.LastPath = Home();
     first.close();
-    EXPECT_TRUE(std::filesystem::exists(Home() + "quorlet.dat"));
-    EXPECT_TRUE(std::filesystem::exists(Home() + "/_debug_protocol_last.txt"));
+    EXPECT_TRUE(fs::exists(Home() + "quorlet.dat"));
+    EXPECT_TRUE(fs::exists(Home() + "/_debug_protocol_last.txt"));
+    fs::remove(link);
 }
 
 TEST_F(MainWindowTest, AnInstanceThatAllowsCompanyIsNotFoundByTheTest) {

@@ -1,4 +1,4 @@
-// Start-up pieces of the main window: the single-instance socket and the debug window's place.
+// Start-up pieces of the main window: the single-instance lock and the debug window's place.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,55 +7,168 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Fdebug.h"
 #include "app/firstpaint.h"
+#include "app/programwindows.h"
+#include "app/stats/FHistory.h"
+#include "core/startup.h"
 #include "platform/singleinstance.h"
 #include "settings/settingsfile.h"
 #include "stats/gamerecord.h"
 #include "stats/historyfile.h"
 #include "test_fmain_fixture.h"
 
+namespace {
+
+// Holds the first copy by the kernel after Arm until Release, or for five seconds at most, and
+// tells whether Release came while it was held.
+class TCopyHold {
+  public:
+    void Arm() {
+        const std::lock_guard lock(mutex_);
+        armed_ = true;
+        released_ = false;
+        outcome_.reset();
+    }
+    void Release() {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    void HoldIfArmed() {
+        std::unique_lock lock(mutex_);
+        if (!armed_) return;
+        armed_ = false;
+        outcome_ = changed_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
+    }
+    std::optional<bool> Outcome() {
+        const std::lock_guard lock(mutex_);
+        return outcome_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool armed_ = false;
+    bool released_ = false;
+    std::optional<bool> outcome_;
+};
+
+TCopyHold gCopyHold;
+
+} // namespace
+
+// Stands in for the C library's call in this test program.
+extern "C" ssize_t copy_file_range(int in, off64_t* inAt, int out, off64_t* outAt, size_t length,
+                                   unsigned int flags) {
+    gCopyHold.HoldIfArmed();
+    return static_cast<ssize_t>(::syscall(SYS_copy_file_range, in, inAt, out, outAt, length, flags));
+}
+
 namespace quorlet {
 namespace {
 
-TEST_F(MainWindowTest, ASecondClaimLeavesTheLiveInstancesSocketAlone) {
-    // Guards against the claim deleting the socket of an instance that answers: two starts at
-    // once would each take the name, and neither would see the other again.
-    const QString title = QStringLiteral("Quorlet claim test");
-    const QString folder = QString::fromStdString(Home());
-    TSingleInstance first, second;
-    ASSERT_TRUE(first.Claim(title, folder));
-    EXPECT_FALSE(second.Claim(title, folder));
-    EXPECT_TRUE(TSingleInstance::IsRunning(title, folder));
-    first.Release();
-    EXPECT_FALSE(TSingleInstance::IsRunning(title, folder));
+// Every spelling of one folder meets one lock, other folders have their own, an instance that
+// allows company only marks itself as running, and a killed instance keeps nothing locked (a
+// socket file outlived its instance and had to be told apart from a live one).
+TEST_F(MainWindowTest, TheFolderLockIsOnePerFolderAndEndsWithItsProcess) {
+    namespace fs = std::filesystem;
+    const std::string link = Home().substr(0, Home().size() - 1) + "-link/";
+    fs::create_directory_symlink(Home(), link.substr(0, link.size() - 1));
+    const std::string other = Home() + "other/";
+    fs::create_directories(other);
+    {
+        TSingleInstance first, second, elsewhere;
+        ASSERT_TRUE(first.Open(Home()));
+        EXPECT_TRUE(first.HoldsFolder());
+        EXPECT_FALSE(first.OthersRunning());
+        ASSERT_TRUE(second.Open(link));
+        EXPECT_FALSE(second.HoldsFolder());
+        EXPECT_TRUE(first.OthersRunning());
+        ASSERT_TRUE(elsewhere.Open(other));
+        EXPECT_TRUE(elsewhere.HoldsFolder());
+        EXPECT_FALSE(elsewhere.OthersRunning());
 
-    // A crashed instance's socket file, bound once and never listened on, is taken over.
-    const QByteArray path =
-        (QDir::tempPath() + QLatin1Char('/') + TSingleInstance::ServerName(title, folder)).toLocal8Bit();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof address.sun_path);
-    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-    EXPECT_TRUE(second.Claim(title, folder));
-    EXPECT_TRUE(TSingleInstance::IsRunning(title, folder));
+        // The first allows company: a later one takes the folder, and sees both running.
+        first.LetFolderGo();
+        TSingleInstance later;
+        ASSERT_TRUE(later.Open(Home()));
+        EXPECT_TRUE(later.HoldsFolder());
+        EXPECT_TRUE(later.OthersRunning());
+    }
+    EXPECT_TRUE(fs::is_regular_file(Home() + TSingleInstance::kLockFileName));
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TSingleInstance held;
+        const char answer = held.Open(Home()) && held.HoldsFolder() ? 'y' : 'n';
+        if (::write(ready[1], &answer, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    EXPECT_EQ(answer, 'y');
+    {
+        TSingleInstance refused;
+        ASSERT_TRUE(refused.Open(Home()));
+        EXPECT_FALSE(refused.HoldsFolder());
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    TSingleInstance after;
+    ASSERT_TRUE(after.Open(Home()));
+    EXPECT_TRUE(after.HoldsFolder());
+    fs::remove(link.substr(0, link.size() - 1));
+}
+
+// A fifo, a folder or a link in the lock file's place is never used (nor waited on) and stays.
+TEST_F(MainWindowTest, AnythingButARegularFileInTheLockFilesPlaceIsLeftAlone) {
+    namespace fs = std::filesystem;
+    const std::string lock = Home() + TSingleInstance::kLockFileName;
+    const std::string target = Home() + "target";
+    std::ofstream(target) << "kept";
+    const std::function<void()> makers[] = {
+        [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
+        [&] { fs::create_directory(lock); },
+        [&] { fs::create_symlink(target, lock); },
+    };
+    for (const auto& make : makers) {
+        fs::remove_all(lock);
+        make();
+        const auto kind = fs::symlink_status(lock).type();
+        TSingleInstance instance;
+        std::string problem;
+        EXPECT_FALSE(instance.Open(Home(), &problem));
+        EXPECT_NE(problem.find(lock), std::string::npos) << problem;
+        EXPECT_EQ(fs::symlink_status(lock).type(), kind);
+    }
+    EXPECT_EQ(test::ReadFileText(target), "kept");
 }
 
 // Only five names were cleaned, and at once: a kill's temporary of any other file stayed for
@@ -71,7 +184,8 @@ TEST_F(MainWindowTest, TheStartRemovesTheTemporariesOfInterruptedWritesWhenAlone
     {
         // An instance that allows company runs on this folder: a fresh temporary may be its own.
         TSingleInstance other;
-        ASSERT_TRUE(other.Claim(QStringLiteral("Minesweeper Quorlet "), QString::fromStdString(Home())));
+        ASSERT_TRUE(other.Open(Home()));
+        other.LetFolderGo();
         Open();
         for (const std::string& path : temporaries)
             EXPECT_TRUE(fs::exists(path)) << path;
@@ -80,6 +194,39 @@ TEST_F(MainWindowTest, TheStartRemovesTheTemporariesOfInterruptedWritesWhenAlone
     Open();
     for (const std::string& path : temporaries)
         EXPECT_FALSE(fs::exists(path)) << path;
+}
+
+// A window whose creation failed ended the program with status 1 and no trace: the entry
+// logged the failure only after the windows (the debug window with them) were gone, and the
+// log was no longer saved.
+TEST_F(MainWindowTest, AWindowWhoseCreationFailsLeavesTheFailureInADatedDebugLog) {
+    // The history window's creation fails as it sets its title.
+    struct TFailHistoryCreation : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::WindowTitleChange && dynamic_cast<THistory*>(watched))
+                throw std::runtime_error("no history window");
+            return false;
+        }
+    } failure;
+    qApp->installEventFilter(&failure);
+    // As the program's entry does.
+    try {
+        TProgramWindows windows;
+        ADD_FAILURE() << "the windows were made";
+    } catch (...) {
+        qApp->removeEventFilter(&failure);
+        ReportApplicationInitFailure();
+    }
+    qApp->removeEventFilter(&failure);
+    std::vector<std::string> logs;
+    for (const auto& entry : std::filesystem::directory_iterator(Home()))
+        if (entry.path().filename().string().rfind("_Debug_MS_Quorlet_0.47_", 0) == 0)
+            logs.push_back(test::ReadFileText(entry.path().string()));
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string& log = logs[0];
+    // The failure on top, the debug window's start-up report under it.
+    EXPECT_EQ(log.find("application initialization failed"), 13u) << log;
+    EXPECT_NE(log.find("path      | " + Home()), std::string::npos) << log;
 }
 
 // A damaged "stats.dat" larger than the table was copied before the window showed: the start
@@ -98,11 +245,27 @@ TEST_F(MainWindowTest, AHugeDamagedHistoryIsCopiedOnlyOnceTheWindowIsShown) {
     EXPECT_EQ(copies(), 0);
     EXPECT_EQ(fs::file_size(Home() + "stats.dat"), 20'000'003u);
     window->show();
-    for (int wait = 0; wait < 200 && copies() == 0; ++wait)
+    for (int wait = 0; wait < 200 && messages.empty(); ++wait)
         QTest::qWait(50);
     EXPECT_EQ(copies(), 1);
     EXPECT_EQ(fs::file_size(Home() + "stats.dat"), 0u);
     EXPECT_EQ(messages, std::vector<std::string>{"History file manual corruption detected"});
+}
+
+// The copy of a damaged "stats.dat" was made on the window's thread: a gigabyte held the window
+// for about three seconds. Here the copy waits until the window's thread has handled a timer,
+// which it can only do while the copy runs elsewhere.
+TEST_F(MainWindowTest, TheWindowRunsOnWhileADamagedHistoryIsCopied) {
+    namespace fs = std::filesystem;
+    std::ofstream(Home() + "stats.dat") << "not a record";
+    gCopyHold.Arm();
+    Open();
+    QTimer::singleShot(0, [] { gCopyHold.Release(); });
+    for (int wait = 0; wait < 200 && messages.empty(); ++wait)
+        QTest::qWait(50);
+    EXPECT_EQ(gCopyHold.Outcome(), std::optional<bool>(true)) << "the copy held the window's thread";
+    EXPECT_EQ(messages, std::vector<std::string>{"History file manual corruption detected"});
+    EXPECT_EQ(fs::file_size(Home() + "stats.dat"), 0u);
 }
 
 // The window's own cursor picture was read by the picture reader from "cursor.bmp": a fifo of

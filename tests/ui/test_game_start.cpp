@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/FData.h"
 #include "oddfiles.h"
@@ -55,37 +58,95 @@ class X11GameStartTest : public test::EngineTest {
         return {};
     }
 
+    // The refusal of a second start: a message box, titled as the program is before its main
+    // window names it.
+    static QString RefusalOf(qint64 pid) {
+        const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--pid"), QString::number(pid)})
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& id : ids)
+            if (Run({QStringLiteral("getwindowname"), id}) == QStringLiteral("warning")) return id;
+        return {};
+    }
+
+    // The game started on `home` (and the temporary folder `temp`, when given).
+    static std::unique_ptr<QProcess> StartGame(const std::string& home, const std::string& temp = {}) {
+        auto game = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORLET_HOME"), QString::fromStdString(home));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (!temp.empty()) env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temp));
+        game->setProcessEnvironment(env);
+        game->start(QStringLiteral(QUORLET_GAME_BINARY), {});
+        return game;
+    }
+
+    // Sends `keys` to the window and waits for the game to end; its exit code, or -2 when it
+    // did not end (it is killed then), -3 when it crashed.
+    static int PressAndWaitForEnd(QProcess& game, const QString& id, const QString& keys) {
+        // Again while it runs on: a window just shown may not take the focus at once.
+        for (int attempt = 0; attempt < 5 && game.state() != QProcess::NotRunning; ++attempt) {
+            Run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+            Run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+            game.waitForFinished(2000);
+        }
+        if (game.state() != QProcess::NotRunning) {
+            game.kill();
+            game.waitForFinished();
+            return -2;
+        }
+        return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -3;
+    }
+
     // Starts the game on the test's program folder and waits for its main window; then closes
     // it with the game's own Alt+F4. False when no window showed within `seconds`.
     bool StartShowAndClose(int seconds, int& exitCode) {
-        QProcess game;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORLET_HOME"), QString::fromStdString(Home()));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        game.setProcessEnvironment(env);
-        game.start(QStringLiteral(QUORLET_GAME_BINARY), {});
+        const std::unique_ptr<QProcess> game = StartGame(Home());
         exitCode = -1;
-        if (!game.waitForStarted(5000)) return false;
+        if (!game->waitForStarted(5000)) return false;
         QString id;
         for (int tenth = 0; tenth < seconds * 10 && id.isEmpty(); ++tenth) {
-            if (game.waitForFinished(100)) return false; // ended without a window
-            id = MainWindowOf(game.processId());
+            if (game->waitForFinished(100)) return false; // ended without a window
+            id = MainWindowOf(game->processId());
         }
         if (id.isEmpty()) {
-            game.kill();
-            game.waitForFinished();
+            game->kill();
+            game->waitForFinished();
             return false;
         }
-        Run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
-        Run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
-        if (!game.waitForFinished(10000)) {
-            game.kill();
-            game.waitForFinished();
-            exitCode = -2;
-            return true;
-        }
-        exitCode = game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -3;
+        exitCode = PressAndWaitForEnd(*game, id, QStringLiteral("alt+F4"));
         return true;
+    }
+
+    // Settings that show no reminder box at the start, in `home`.
+    static void WriteQuietSettings(const std::string& home) {
+        ApplyDefaultSettings();
+        Options.doMarks = false;
+        Options.LastPath = home;
+        ASSERT_TRUE(SaveSettings());
+    }
+
+    // What each of two games started at once showed: its main window, or the refusal.
+    struct TShown {
+        QString mainWindow, refusal;
+    };
+    static std::vector<TShown> WaitForBoth(std::vector<std::unique_ptr<QProcess>>& games, int seconds) {
+        std::vector<TShown> shown(games.size());
+        const auto settled = [&] {
+            for (const TShown& s : shown)
+                if (s.mainWindow.isEmpty() && s.refusal.isEmpty()) return false;
+            return true;
+        };
+        for (int tenth = 0; tenth < seconds * 10 && !settled(); ++tenth) {
+            QTest::qWait(100);
+            for (std::size_t i = 0; i < games.size(); ++i) {
+                if (games[i]->state() != QProcess::Running) continue;
+                const qint64 pid = games[i]->processId();
+                if (shown[i].mainWindow.isEmpty()) shown[i].mainWindow = MainWindowOf(pid);
+                if (shown[i].refusal.isEmpty()) shown[i].refusal = RefusalOf(pid);
+            }
+        }
+        return shown;
     }
 };
 
@@ -123,6 +184,76 @@ TEST_F(X11GameStartTest, AnythingInTheCountersTemplatesPlaceLetsTheGameShowItsWi
                 << "the settings were moved aside";
         EXPECT_EQ(fs::symlink_status(tmpl).type(), kind);
     }
+}
+
+// The single-instance test was a socket in the temporary folder named after the folder's path
+// text: a start through a link to the folder, or with another TMPDIR, ran as a full second game
+// on it, and two starts at the same moment both ran now and then. Of two games started at once
+// on one folder, whatever its spelling, exactly one runs; the other says so and ends.
+TEST_F(X11GameStartTest, OneProgramFolderRunsOneGameWhateverItsSpelling) {
+    WriteQuietSettings(Home());
+    const std::string link = Home().substr(0, Home().size() - 1) + "-link";
+    fs::create_directory_symlink(Home(), link);
+    const std::string otherTemp = Home() + "other-tmp";
+    fs::create_directories(otherTemp);
+    const struct {
+        const char* what;
+        std::string secondHome;
+        std::string secondTemp;
+    } cases[] = {
+        {"the same spelling", Home(), {}},
+        {"a link to the folder and another temporary folder", link, otherTemp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<QProcess>> games;
+        games.push_back(StartGame(Home()));
+        games.push_back(StartGame(c.secondHome, c.secondTemp));
+        const std::vector<TShown> shown = WaitForBoth(games, 20);
+        int running = 0, refused = 0;
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            running += !shown[i].mainWindow.isEmpty();
+            refused += !shown[i].refusal.isEmpty() && shown[i].mainWindow.isEmpty();
+        }
+        EXPECT_EQ(running, 1);
+        EXPECT_EQ(refused, 1);
+        // The refused one ends once its message is closed; then the running one is closed.
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            if (shown[i].mainWindow.isEmpty() && !shown[i].refusal.isEmpty()) {
+                EXPECT_EQ(PressAndWaitForEnd(*games[i], shown[i].refusal, QStringLiteral("Return")), 0);
+            }
+        }
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            if (!shown[i].mainWindow.isEmpty()) {
+                EXPECT_EQ(PressAndWaitForEnd(*games[i], shown[i].mainWindow, QStringLiteral("alt+F4")), 0);
+            }
+        }
+        for (auto& game : games)
+            if (game->state() != QProcess::NotRunning) {
+                game->kill();
+                game->waitForFinished();
+            }
+    }
+    fs::remove(link);
+}
+
+// Only the folder is one game's: games on different program folders run side by side.
+TEST_F(X11GameStartTest, GamesOnDifferentProgramFoldersRunSideBySide) {
+    const std::string other = Home() + "other/";
+    fs::create_directories(other);
+    WriteQuietSettings(Home());
+    WriteQuietSettings(other);
+    std::vector<std::unique_ptr<QProcess>> games;
+    games.push_back(StartGame(Home()));
+    games.push_back(StartGame(other));
+    const std::vector<TShown> shown = WaitForBoth(games, 20);
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(shown[i].refusal.isEmpty());
+        ASSERT_FALSE(shown[i].mainWindow.isEmpty());
+    }
+    for (std::size_t i = 0; i < games.size(); ++i)
+        EXPECT_EQ(PressAndWaitForEnd(*games[i], shown[i].mainWindow, QStringLiteral("alt+F4")), 0);
 }
 
 } // namespace
