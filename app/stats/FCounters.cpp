@@ -267,10 +267,10 @@ void TCounters::FitToGrid() {
     int widths[2] = {columnWidths_[0], columnWidths_[1]};
     int across = 0;
     const int rows = model_->rowCount();
+    const bool note = model_->ShowsNote();
     if (measured_.size() < static_cast<size_t>(rows))
         measured_.resize(rows, {{{QString(), -1}, {QString(), -1}}});
     for (int row = 0; row < rows; ++row) {
-        const bool note = model_->ShowsNote();
         if (note && sg->columnSpan(row, 0) != 2) sg->setSpan(row, 0, 1, 2);
         for (int c = 0; c < (note ? 1 : 2); ++c) {
             // Measured again only when the text changed: during play most rows keep theirs.
