@@ -145,7 +145,7 @@ void TMain::DrawTimer() {
     DrawLed(iTimer, d.text);
     if (d.dotAfter > 0) {
         QPainter p(&iTimer->ImageRows(kLedHeight));
-        p.fillRect(d.dotAfter == 1 ? 12 : 25, 21, 2, 2, QColor(0xFF, 0, 0));
+        p.fillRect(LedDotRect(d.dotAfter), QColor(0xFF, 0, 0));
     }
     DrawMineCounter();
     iTimer->update();

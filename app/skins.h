@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 #include <array>
 
@@ -26,5 +27,9 @@ struct TSkins {
 
 // Built on first use; needs a QGuiApplication.
 const TSkins& Skins();
+
+// The timer's decimal dot after glyph 1 or 2 of the three: 3 x 3 pixels at the bottom of the
+// gap between two digits, clear of their segments, so that 2.50 reads as 2.50 at 1x.
+QRect LedDotRect(int afterGlyph);
 
 } // namespace quorlet

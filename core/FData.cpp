@@ -80,7 +80,7 @@ uint32_t RandomSeed = 0;
 
 tOptionsSet Options{};
 
-std::array<std::string, 360> UITextTable = DefaultUITextTable();
+std::array<std::string, kUITextCount> UITextTable = DefaultUITextTable();
 
 TGameClock GameClock{};
 uint8_t GameTimerEnabled = 0;

@@ -13,6 +13,7 @@
 
 #include "core/loglines.h"
 #include "core/video.h"
+#include "settings/FCap.h"
 #include "settings/optionsset.h"
 #include "stats/gamerecord.h"
 
@@ -151,8 +152,8 @@ extern tOptionsSet Options;
 
 // ---- Interface texts ---------------------------------------------------------------------
 
-// The 360 translatable texts, English at start (keys and defaults: settings/FCap.h).
-extern std::array<std::string, 360> UITextTable;
+// The translatable texts, English at start (keys and defaults: settings/FCap.h).
+extern std::array<std::string, kUITextCount> UITextTable;
 
 // ---- Game clock --------------------------------------------------------------------------
 

@@ -372,6 +372,11 @@ constexpr std::array<TUITextDefault, kUITextCount> UITextDefaults{{
     {"0384", "Congratulations with"},
     {"0385", "high score"},
     {"0386", "high scores"},
+    // The program's own texts, past the keys of the first table.
+    {"0387", "No games yet"},
+    {"0388", "Cannot delete file"},
+    {"0389", "The counters template is empty."},
+    {"0390", "Add rows in Options > Preferences > Counters."},
     {"", "New Record"},
     {"", "RQP"},
     {"", "IOS"},

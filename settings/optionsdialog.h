@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/FCap.h"
 #include "settings/optionsmap.h"
 
 namespace quorlet {
@@ -24,7 +25,7 @@ class TOptionsDialog : public TOptionsControls {
 struct TOptionsSnapshot {
     bool Taken = false;
     tOptionsSet Record;
-    std::array<std::string, 360> Texts;
+    std::array<std::string, kUITextCount> Texts;
 };
 
 inline constexpr const char* kRefusedIdMessage = "Player ID text is not correct. Please, retype it in.";

@@ -47,27 +47,46 @@ std::vector<TPieSlice> StylePieSlices(int level) {
     } else {
         f = CountFlagGamesOfLevel(static_cast<uint8_t>(level));
         n = CountNoFlagGamesOfLevel(static_cast<uint8_t>(level));
-        if (f == n) ++f; // equal slices would not show apart
     }
-    return NonZero({{UIText("0099"), f, kChartColour5}, {UIText("0000"), n, kChartColour3}});
+    const uint32_t drawnF = level >= 0 && f == n ? f + 1 : f; // equal slices would not show apart
+    return NonZero({{UIText("0099"), drawnF, kChartColour5, f}, {UIText("0000"), n, kChartColour3, n}});
 }
 
 std::vector<TPieSlice> GamesPieSlices() {
-    uint32_t b = CountGamesBeg(), i = CountGamesInt(), e = CountGamesExp();
+    const uint32_t countB = CountGamesBeg(), countI = CountGamesInt(), countE = CountGamesExp();
+    uint32_t b = countB, i = countI, e = countE;
     if (e == i && e != 0) ++i;
     if (e == b && e != 0) ++b;
     if (b == i && b != 0) ++b;
-    return NonZero({{UIText("0186"), b, kChartColour5}, {UIText("0187"), i, kChartColour1},
-                    {UIText("0188"), e, kChartColour3}});
+    return NonZero({{UIText("0186"), b, kChartColour5, countB},
+                    {UIText("0187"), i, kChartColour1, countI},
+                    {UIText("0188"), e, kChartColour3, countE}});
 }
 
-std::string PieLegendText(const TPieSlice& slice, const std::vector<TPieSlice>& slices) {
+namespace {
+
+uint64_t TotalCount(const std::vector<TPieSlice>& slices) {
     uint64_t total = 0;
     for (const TPieSlice& s : slices)
-        total += s.value;
-    const uint64_t tenths = total ? (slice.value * uint64_t{2000} + total) / (2 * total) : 0; // rounded
-    return slice.label + ": " + std::to_string(slice.value) + " (" + std::to_string(tenths / 10) +
+        total += s.count;
+    return total;
+}
+
+} // namespace
+
+std::string PieLegendText(const TPieSlice& slice, const std::vector<TPieSlice>& slices) {
+    const uint64_t total = TotalCount(slices);
+    const uint64_t tenths = total ? (slice.count * uint64_t{2000} + total) / (2 * total) : 0; // rounded
+    return slice.label + ": " + std::to_string(slice.count) + " (" + std::to_string(tenths / 10) +
            DecimalSeparatorChar() + std::to_string(tenths % 10) + " %)";
+}
+
+std::vector<TPieLegendLine> PieLegend(const std::vector<TPieSlice>& slices) {
+    if (TotalCount(slices) == 0) return {{UIText("0387"), std::nullopt}};
+    std::vector<TPieLegendLine> lines;
+    for (const TPieSlice& s : slices)
+        lines.push_back({PieLegendText(s, slices), s.colour});
+    return lines;
 }
 
 void RotatorZoomStep(int& zoom, uint8_t& growing) {
@@ -125,7 +144,7 @@ bool ClearHistoryKeepingACopy() {
         if (ec) {
             // The file would bring every game back at the next opening: nothing is cleared.
             DebugLog("#cannot delete \"stats.dat\": " + ec.message());
-            ShowMessageBox(UIText("0290") + "\r\n" + HistoryFilePath());
+            ShowMessageBox(UIText("0388") + "\r\n" + HistoryFilePath());
             return false;
         }
         // A power loss must not bring the cleared games back.

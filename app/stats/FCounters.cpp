@@ -24,7 +24,8 @@
 
 namespace quorlet {
 
-// The grid's rows as last written: rows past the row count keep their text.
+// The grid's rows as last written: rows past the row count keep their text. Without rows it
+// shows the note lines instead, each across both columns.
 class TCountersModel : public QAbstractTableModel {
   public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -34,24 +35,36 @@ class TCountersModel : public QAbstractTableModel {
         if (cells_.size() < static_cast<size_t>(rows_)) cells_.resize(rows_);
         endResetModel();
     }
+    void SetNote(const QStringList& note) {
+        if (note == note_) return;
+        beginResetModel();
+        note_ = note;
+        endResetModel();
+    }
     void Fill(int rows) {
         rows = std::min(rows, kCounterRows);
         if (cells_.size() < static_cast<size_t>(rows)) cells_.resize(rows);
         for (int i = 0; i < rows; ++i)
             cells_[i] = {QString::fromStdString(CounterLabels[i]), QString::fromStdString(CounterValues[i])};
-        if (rows > 0) emit dataChanged(index(0, 0), index(std::min(rows, rows_) - 1, 1));
+        if (rows > 0 && rows_ > 0) emit dataChanged(index(0, 0), index(std::min(rows, rows_) - 1, 1));
     }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    bool ShowsNote() const { return rows_ == 0; }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : ShowsNote() ? static_cast<int>(note_.size()) : rows_;
+    }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid() || static_cast<size_t>(index.row()) >= cells_.size())
-            return {};
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        if (ShowsNote())
+            return index.column() == 0 && index.row() < note_.size() ? note_[index.row()] : QString();
+        if (static_cast<size_t>(index.row()) >= cells_.size()) return {};
         return cells_[index.row()][index.column()];
     }
 
   private:
     int rows_ = 0;
     std::vector<std::array<QString, 2>> cells_;
+    QStringList note_;
 };
 
 namespace {
@@ -171,13 +184,14 @@ TCounters::~TCounters() {
 void TCounters::InstallHooks() {
     UiHooks.SetCountersRowCount = [](int32_t rows) {
         if (!gCounters) return;
-        gCounters->rows_ = rows;
         gCounters->model_->SetRowCount(rows);
         gCounters->FitToGrid();
         gCounters->FollowRows();
     };
     UiHooks.FillCountersGrid = [](int32_t rows) {
-        if (gCounters) gCounters->model_->Fill(rows);
+        if (!gCounters) return;
+        gCounters->model_->Fill(rows);
+        gCounters->FitToGrid();
     };
     UiHooks.SetCountersColumnWidths = [](int32_t width0, int32_t width1) {
         if (!gCounters) return;
@@ -231,22 +245,59 @@ void TCounters::InstallHooks() {
     };
 }
 
+int TCounters::CaptionWidth() const {
+    if (windowFlags() & Qt::FramelessWindowHint) return 0;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The window manager draws the caption between its icon and up to three buttons, with
+    // padding: about six times the height of its title bar beside the text (the frame's top
+    // once it is known, else a bar fitted to the font).
+    const int frameTop = geometry().top() - frameGeometry().top();
+    const int bar = frameTop > 0 ? frameTop : metrics.height() + 6;
+    return metrics.horizontalAdvance(windowTitle()) + 6 * bar;
+}
+
 void TCounters::FitToGrid() {
+    // The note of an empty template follows the texts of the day.
+    model_->SetNote({Text("0389"), Text("0390")});
+    if (!model_->ShowsNote() && sg->columnSpan(0, 0) > 1) sg->clearSpans();
+    // Each column is as wide as its setting or as its widest text (as the grid draws it, with
+    // its margins and grid line), whichever is more; the note lines lie across both columns.
+    int widths[2] = {columnWidths_[0], columnWidths_[1]};
+    int across = 0;
+    const int rows = model_->rowCount();
+    const bool note = model_->ShowsNote();
+    if (measured_.size() < static_cast<size_t>(rows))
+        measured_.resize(rows, {{{QString(), -1}, {QString(), -1}}});
+    for (int row = 0; row < rows; ++row) {
+        if (note && sg->columnSpan(row, 0) != 2) sg->setSpan(row, 0, 1, 2);
+        for (int c = 0; c < (note ? 1 : 2); ++c) {
+            // Measured again only when the text changed: during play most rows keep theirs.
+            auto& [text, width] = measured_[row][c];
+            const QString now = CellText(row, c);
+            if (width < 0 || now != text) {
+                text = now;
+                width = sg->sizeHintForIndex(model_->index(row, c)).width() + kGridLine;
+            }
+            int& wide = note ? across : widths[c];
+            wide = std::max(wide, width);
+        }
+    }
+    // The caption too reads whole.
+    const int spare = std::max(across, CaptionWidth() - 4 - 2 * kGridLine) - widths[0] - widths[1];
+    if (spare > 0) widths[1] += spare;
     for (int c = 0; c < 2; ++c)
-        sg->setColumnWidth(c, columnWidths_[c]);
-    const int gridWidth = columnWidths_[0] + columnWidths_[1] + 2 * kGridLine;
-    const int gridHeight = rows_ * (kGridLine + kRowHeight);
+        sg->setColumnWidth(c, widths[c]);
+    const int gridWidth = widths[0] + widths[1] + 2 * kGridLine;
+    const int gridHeight = model_->rowCount() * (kGridLine + kRowHeight);
     sg->resize(gridWidth, gridHeight);
     setFixedSize(gridWidth + 4, gridHeight + 4);
 }
 
 void TCounters::FollowRows() {
     if (!wanted_) return;
-    // Without rows the window would be a bare sliver: it waits for the template's first row.
-    if (rows_ <= 0) {
-        hide();
-        return;
-    }
+    // Without rows the window says where they are written.
     show();
     ResetSelection();
 }
@@ -260,11 +311,15 @@ void TCounters::SetBorder(bool withCaption) {
     const QPoint at = pos();
     setWindowFlags(flags);
     move(at);
+    FitToGrid();
     if (shown) show();
 }
 
 void TCounters::ResetSelection() {
-    if (model_->rowCount() > 0) sg->selectRow(0);
+    if (model_->ShowsNote())
+        sg->clearSelection();
+    else if (model_->rowCount() > 0)
+        sg->selectRow(0);
     sg->clearFocus();
 }
 

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -28,7 +31,8 @@ class TCounters : public QWidget {
     void cntPreviewReplayBtnClick();
     void cntCopyInfoTextClick();
 
-    // The grid's text at (row, column) as shown, and its row count.
+    // The grid's text at (row, column) as shown, and its row count (the note's lines while
+    // the template has no rows).
     QString CellText(int row, int column) const;
     int RowCount() const;
     bool Dragging() const { return dragging_; }
@@ -53,8 +57,11 @@ class TCounters : public QWidget {
     void FormMouseMove(QMouseEvent* event);
     void FormMouseUp();
     void ResetSelection();
+    // The columns, the grid and the window sized to the rows' texts and the caption.
     void FitToGrid();
-    // Shows the window while it is wanted and has rows, hides it while it has none.
+    // Room the window manager's title bar needs for the caption; 0 without a title bar.
+    int CaptionWidth() const;
+    // Shows the window while it is wanted.
     void FollowRows();
     // The saved corner, the window kept on the screen.
     void PlaceAt(int32_t left, int32_t top);
@@ -64,7 +71,8 @@ class TCounters : public QWidget {
     bool dragging_ = false;
     QPoint grab_;
     int columnWidths_[2] = {60, 60};
-    int rows_ = 0;
+    // Each cell's text as last measured and the column width it needs (-1: not measured).
+    std::vector<std::array<std::pair<QString, int>, 2>> measured_;
     // Shown by the last show or hide request, rows permitting.
     bool wanted_ = false;
 };

@@ -400,19 +400,22 @@ void THistory::FillPie(QPieSeries* series, QWidget* legend, int kind) {
         delete item;
     }
     const auto slices = kind == -2 ? GamesPieSlices() : StylePieSlices(kind);
-    int row = 0;
     for (const TPieSlice& s : slices) {
         QPieSlice* slice = series->append(QString::fromStdString(s.label), s.value);
-        const QColor colour = QColor::fromRgb(s.colour);
-        slice->setColor(colour);
+        slice->setColor(QColor::fromRgb(s.colour));
         slice->setExploded(false);
         slice->setLabelVisible(false);
-        QPixmap swatch(12, 12);
-        swatch.fill(colour);
-        auto* mark = new QLabel(legend);
-        mark->setPixmap(swatch);
-        rows->addWidget(mark, row, 0);
-        rows->addWidget(new QLabel(QString::fromStdString(PieLegendText(s, slices)), legend), row, 1);
+    }
+    int row = 0;
+    for (const TPieLegendLine& line : PieLegend(slices)) {
+        if (line.colour) {
+            QPixmap swatch(12, 12);
+            swatch.fill(QColor::fromRgb(*line.colour));
+            auto* mark = new QLabel(legend);
+            mark->setPixmap(swatch);
+            rows->addWidget(mark, row, 0);
+        }
+        rows->addWidget(new QLabel(QString::fromStdString(line.text), legend), row, 1);
         ++row;
     }
     rows->setColumnStretch(1, 1);

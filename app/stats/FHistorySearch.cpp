@@ -228,8 +228,9 @@ void THistory::SpeedButton4Click() {
         const std::optional<QString> answer = AskExcludePercents ? AskExcludePercents() : std::nullopt;
         if (!answer) return; // cancelled
         const TIndexOfSpeed report = IndexOfSpeed(sgsData_, answer->toStdString());
-        ShowMessageBox(report.message);
+        // The box says the text was copied: it is, before the box opens.
         if (!report.clipboard.empty()) CopyTextToClipboard(report.clipboard);
+        ShowMessageBox(report.message);
     } catch (...) {
         ShowMessageBox("ERROR");
     }

@@ -51,15 +51,57 @@ TEST_F(HistoryWindowRules, PiesDrawEqualCountsApart) {
 }
 
 TEST_F(HistoryWindowRules, LegendLinesGiveEachSliceItsCountAndShare) {
-    const std::vector<TPieSlice> games{{"Beg", 7, 0}, {"Int", 6, 0}, {"Exp", 5, 0}};
+    const std::vector<TPieSlice> games{{"Beg", 7, 0, 7}, {"Int", 6, 0, 6}, {"Exp", 5, 0, 5}};
     Options.doDotSeparator = true;
     EXPECT_EQ(PieLegendText(games[0], games), "Beg: 7 (38.9 %)");
     EXPECT_EQ(PieLegendText(games[2], games), "Exp: 5 (27.8 %)");
     Options.doDotSeparator = false;
     EXPECT_EQ(PieLegendText(games[1], games), "Int: 6 (33,3 %)");
-    const std::vector<TPieSlice> one{{"Flag-style", 1, 0}};
-    EXPECT_EQ(PieLegendText(one[0], one), "Flag-style: 1 (100,0 %)");
-    EXPECT_EQ(PieLegendText({"NF-style", 0, 0}, {}), "NF-style: 0 (0,0 %)");
+    EXPECT_EQ(PieLegendText({"NF-style", 0, 0, 0}, {}), "NF-style: 0 (0,0 %)");
+}
+
+std::vector<std::string> LegendTexts(const std::vector<TPieSlice>& slices) {
+    std::vector<std::string> texts;
+    for (const TPieLegendLine& line : PieLegend(slices))
+        texts.push_back(line.text + (line.colour ? "" : " (no colour)"));
+    return texts;
+}
+
+// The legends printed the drawn values: 8 and 8 games read "Flag-style: 9 (52,9 %)", and a
+// level without games "Flag-style: 1 (100,0 %)".
+TEST_F(HistoryWindowRules, LegendsCountTheGamesWhileTheSlicesAreDrawnApart) {
+    std::vector<TGameRecord> games;
+    for (int i = 0; i < 16; ++i) {
+        TGameRecord r = Game(glBeginner, 10, 0);
+        r.flagging = i < 8;
+        games.push_back(r);
+    }
+    LoadHistory(games);
+    const auto beginner = StylePieSlices(glBeginner);
+    EXPECT_EQ(Texts(beginner), (std::vector<std::string>{"Flag-style 9", "NF-style 8"}));
+    EXPECT_EQ(LegendTexts(beginner),
+              (std::vector<std::string>{"Flag-style: 8 (50,0 %)", "NF-style: 8 (50,0 %)"}));
+    // A level without games keeps its drawn slice of 1; its legend says there are none.
+    EXPECT_EQ(Texts(StylePieSlices(glExpert)), (std::vector<std::string>{"Flag-style 1"}));
+    EXPECT_EQ(LegendTexts(StylePieSlices(glExpert)), (std::vector<std::string>{"No games yet (no colour)"}));
+    // Equal games pie counts are drawn apart too, and counted as they are.
+    const auto overall = GamesPieSlices();
+    EXPECT_EQ(Texts(overall), (std::vector<std::string>{"Beg 16"}));
+    EXPECT_EQ(LegendTexts(overall), (std::vector<std::string>{"Beg: 16 (100,0 %)"}));
+    games.push_back(Game(glExpert, 10, 0));
+    for (int i = 0; i < 16; ++i)
+        games.push_back(Game(glIntermediate, 10, 0));
+    LoadHistory(games);
+    EXPECT_EQ(Texts(GamesPieSlices()), (std::vector<std::string>{"Beg 17", "Int 16", "Exp 1"}));
+    EXPECT_EQ(LegendTexts(GamesPieSlices()),
+              (std::vector<std::string>{"Beg: 16 (48,5 %)", "Int: 16 (48,5 %)", "Exp: 1 (3,0 %)"}));
+    EXPECT_EQ(PieLegend(GamesPieSlices())[1].colour, kChartColour1);
+
+    // No games at all: every pie says so.
+    LoadHistory({});
+    EXPECT_EQ(Texts(StylePieSlices(glExpert)), (std::vector<std::string>{"Flag-style 1"}));
+    for (const auto& empty : {StylePieSlices(glExpert), StylePieSlices(-1), GamesPieSlices()})
+        EXPECT_EQ(LegendTexts(empty), (std::vector<std::string>{"No games yet (no colour)"}));
 }
 
 TEST_F(HistoryWindowRules, ZoomBouncesBetweenItsLimits) {

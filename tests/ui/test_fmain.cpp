@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,57 @@ TEST_F(MainWindowTest, TimerLedShowsTheClockWithItsDot) {
     EXPECT_TRUE(SamePixels(GrabGlyph(w.iTimer, 0), Skins().leds[0][LedGlyphIndex('0')]));
     EXPECT_TRUE(SamePixels(GrabGlyph(w.iTimer, 1), Skins().leds[0][LedGlyphIndex('4')]));
     EXPECT_TRUE(SamePixels(GrabGlyph(w.iTimer, 2), Skins().leds[0][LedGlyphIndex('2')]));
+}
+
+// The 2 x 2 dot sat in line with the bottom stroke: 2.50 read as "250". The dot is what the
+// timer shows beyond its three digits: a solid block as thick as a segment (3 x 3), at the
+// bottom of the gap after the digit it follows, and every pixel around it dark, also beside
+// digits whose side bars are lit.
+TEST_F(MainWindowTest, TenthsDotIsASolidBlockClearOfTheDigits) {
+    TMain& w = Open();
+    Options.doShowTenths = true;
+    struct Case {
+        TGameClock clock;
+        const char* digits;
+        int after; // the dot follows this many digits
+    };
+    const Case cases[] = {
+        {{2, 50}, "250", 1}, {{8, 88}, "888", 1}, {{18, 80}, "188", 2}, {{89, 80}, "898", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.digits);
+        GameClock = c.clock;
+        w.DrawTimer();
+        const QImage shown = w.iTimer->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage digits(3 * kLedWidth, kLedHeight, QImage::Format_RGB32);
+        QPainter painter(&digits);
+        for (int i = 0; i < 3; ++i)
+            painter.drawImage(i * kLedWidth, 0, Skins().leds[0][LedGlyphIndex(c.digits[i])]);
+        painter.end();
+        const auto lit = [](const QImage& image, int x, int y) {
+            return image.rect().contains(x, y) && qRed(image.pixel(x, y)) >= 0x80;
+        };
+        QRect dot;
+        int area = 0;
+        for (int y = 0; y < kLedHeight; ++y)
+            for (int x = 0; x < 3 * kLedWidth; ++x)
+                if (shown.pixel(x, y) != digits.pixel(x, y)) {
+                    EXPECT_TRUE(lit(shown, x, y)) << x << "," << y;
+                    dot |= QRect(x, y, 1, 1);
+                    ++area;
+                }
+        EXPECT_GE(dot.width(), 3);
+        EXPECT_GE(dot.height(), 3);
+        EXPECT_EQ(area, dot.width() * dot.height()) << "a solid block";
+        const int gap = c.after * kLedWidth;
+        EXPECT_GE(dot.left(), gap - 3);
+        EXPECT_LE(dot.right(), gap + 1);
+        EXPECT_EQ(dot.bottom(), kLedHeight - 1);
+        for (int y = dot.top(); y <= dot.bottom(); ++y)
+            for (int x = dot.left() - 1; x <= dot.right() + 1; x += dot.width() + 1)
+                EXPECT_FALSE(lit(shown, x, y)) << "lit beside the dot at " << x << "," << y;
+        for (int x = dot.left(); x <= dot.right(); ++x)
+            EXPECT_FALSE(lit(shown, x, dot.top() - 1)) << "lit above the dot at " << x;
+    }
 }
 
 TEST_F(MainWindowTest, LevelItemsSetTheSizeTheLayoutAndTheStartUpLevel) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BoardView.h"
 #include "app/FMain.h"
 #include "app/FProgressBar.h"
 #include "app/Fdebug.h"
@@ -40,14 +41,18 @@
 namespace quorlet {
 namespace {
 
+constexpr const char* kUsualTemplate = "Time|TIME\r\nReal time|TIMEREAL\r\nEst. time|TIMEEST\r\n"
+                                       "3BV|BBBV\r\n3BV/s|BBBV/TIMEREAL\r\nOpenings|OPENINGS\r\n"
+                                       "Islands|ISLANDS\r\nLeft clicks|LCLK\r\nRight clicks|RCLK\r\n"
+                                       "Efficiency|TOTALEFF\r\n@ / |LEFF\r\nZiNi|GZINI\r\nIOS|IOS\r\n";
+
 class X11WindowTextsTest : public test::EngineTest {
   protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X11 display";
         EngineTest::SetUp();
-        // Rows for the counters window, so it shows as it does in play.
-        std::ofstream(Home() + "_counter_template.txt", std::ios::binary)
-            << "Time| TIME\r\n3BV| BBBV\r\n3BV/s| BBBV/TIMEREAL\r\n";
+        // A usual counters template, so the window shows as it does in play.
+        std::ofstream(Home() + "_counter_template.txt", std::ios::binary) << kUsualTemplate;
         windows = std::make_unique<TProgramWindows>();
         UiHooks.ShowMessageBox = [](const std::string&) {};
         windows->mainWindow->show();
@@ -110,6 +115,32 @@ TEST_F(X11WindowTextsTest, EveryTextOfEveryWindowReadsWholeAtTheDefaultSize) {
         Check(main, std::string("main window ") + level, LastColumn >= 11);
     }
     main->BeginnerBtnClick();
+
+    // The counters with the usual template, after a game (values in place of the stars of a
+    // game in play), and with an empty one.
+    CheckWindow(
+        windows->counters.get(), "counters", [] { ShowCountersWindow(); },
+        {{"usual template", [] {}},
+         {"after a game",
+          [main] {
+              // Lost at the first mine after a safe first click.
+              main->ExpertBtnClick();
+              QTest::mouseClick(main->box, Qt::LeftButton, {}, QPoint(8, 8));
+              for (int c = 0; c <= LastColumn && !GameOver; ++c)
+                  for (int r = 0; r <= LastRow && !GameOver; ++r)
+                      if (HiddenBoard[c][r] == csMine)
+                          QTest::mouseClick(main->box, Qt::LeftButton, {}, QPoint(c * 16 + 8, r * 16 + 8));
+              ASSERT_EQ(GameOver, 1);
+          }},
+         {"empty template",
+          [] {
+              CountersTemplateLines.clear();
+              RefreshCounters();
+          }}},
+        [main] {
+            HideCountersWindow();
+            main->BeginnerBtnClick();
+        });
 
     TOptions_window* options = windows->optionsWindow.get();
     std::vector<std::pair<std::string, std::function<void()>>> optionPages;
@@ -176,8 +207,6 @@ TEST_F(X11WindowTextsTest, EveryTextOfEveryWindowReadsWholeAtTheDefaultSize) {
     CheckWindow(
         windows->progressBar.get(), "playback bar", [main] { main->ShowProgressBarWindow(); }, {},
         [this] { windows->progressBar->hide(); });
-    CheckWindow(
-        windows->counters.get(), "counters", [] { ShowCountersWindow(); }, {}, [] { HideCountersWindow(); });
     CheckWindow(
         windows->highScoreNotice.get(), "new-record notice",
         [] { UiHooks.ShowHighScoreNotice("Congratulations with\r\n2 high scores"); }, {},

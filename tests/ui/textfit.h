@@ -1,7 +1,7 @@
 // What a window shows of its texts: every visible label, button, check box, radio button, group
-// title, tab, drop-down box and outline item whose text does not fit the space its widget gives it, or whose
-// widget is not wholly inside its parents and its window. Font metrics against the style's own
-// rectangles, as the widget paints.
+// title, tab, drop-down box, outline item and grid cell whose text does not fit the space its
+// widget gives it, or whose widget is not wholly inside its parents and its window. Font metrics
+// against the style's own rectangles, as the widget paints.
 #pragma once
 
 #include <QAbstractButton>
@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -203,6 +204,41 @@ inline std::vector<TTabFault> OutlineFaults(QTreeWidget* tree) {
     return faults;
 }
 
+// The cells of a grid as its item delegate draws them: each text inside its cell, less the
+// margin the style keeps on each side of an item's text (fractional advances, as the text is
+// laid out), and each cell with text inside the grid's view where the grid cannot scroll to
+// it. A cell under another one's span is drawn by that one.
+inline std::vector<TTabFault> CellFaults(QTableView* view) {
+    std::vector<TTabFault> faults;
+    const QAbstractItemModel* model = view->model();
+    if (!model) return faults;
+    const double margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QFontMetricsF metrics(view->font());
+    const QRect room = view->viewport()->rect();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (view->isRowHidden(row)) continue;
+        for (int column = 0, next = 0; column < model->columnCount(); column = next) {
+            next = column + std::max(1, view->columnSpan(row, column));
+            if (view->isColumnHidden(column)) continue;
+            const QString text = model->data(model->index(row, column), Qt::DisplayRole).toString();
+            if (text.isEmpty()) continue;
+            const QRect cell = view->visualRect(model->index(row, column));
+            const double need = metrics.horizontalAdvance(text) + margin;
+            const bool scrolls = view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
+                                 view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+            std::string why;
+            if (!room.contains(cell) && !scrolls)
+                why = "cell outside the grid's view";
+            else if (need > cell.width())
+                why = "cell width " + Need(qCeil(need), cell.width());
+            else if (metrics.height() > cell.height())
+                why = "cell height " + Need(qCeil(metrics.height()), cell.height());
+            if (!why.empty()) faults.push_back({text, why + " (row " + std::to_string(row) + ")"});
+        }
+    }
+    return faults;
+}
+
 } // namespace textfit
 
 struct TCutText {
@@ -247,6 +283,10 @@ inline std::vector<TCutText> CutTexts(QWidget* window, bool menuBar = true) {
             why = ComboFault(combo);
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             for (const TTabFault& fault : TabFaults(tabs))
+                add(w, fault.text, fault.why);
+            why = Outside(w, window);
+        } else if (auto* grid = qobject_cast<QTableView*>(w)) {
+            for (const TTabFault& fault : CellFaults(grid))
                 add(w, fault.text, fault.why);
             why = Outside(w, window);
         } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {

@@ -160,26 +160,59 @@ TEST_F(CountersWindowTest, LastRowLiesInsideTheWindowAtEightAndTwentyRows) {
     }
 }
 
-// With the default, empty template the window showed as a bare sliver beside the board.
-TEST_F(CountersWindowTest, WindowWithoutRowsWaitsForTheTemplatesFirstRow) {
+// With the default, empty template, C checked the menu item and showed nothing at all.
+TEST_F(CountersWindowTest, EmptyTemplateShowsWhereTheRowsAreWritten) {
     CountersTemplateLines.clear();
     TCounters& w = OpenAll();
     ASSERT_TRUE(Options.doShowCounters);
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(Options.heightCr3, 0);
-    window->NewBtnClick();
-    EXPECT_FALSE(w.isVisible());
+    const std::vector<std::string> note{"The counters template is empty.",
+                                        "Add rows in Options > Preferences > Counters."};
+    auto shown = [&w] {
+        std::vector<std::string> lines;
+        for (int row = 0; row < w.RowCount(); ++row)
+            lines.push_back(w.CellText(row, 0).toStdString() + w.CellText(row, 1).toStdString());
+        return lines;
+    };
+    // Each line reads whole across both columns, inside the window.
+    auto readsWhole = [&w] {
+        for (int row = 0; row < w.RowCount(); ++row) {
+            const QRect cell = w.sg->visualRect(w.sg->model()->index(row, 0));
+            const QRect inWindow(w.sg->viewport()->mapTo(&w, cell.topLeft()), cell.size());
+            const int need = w.sg->fontMetrics().horizontalAdvance(w.CellText(row, 0));
+            if (!w.rect().contains(inWindow) || cell.width() < need) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(shown(), note);
+    EXPECT_TRUE(readsWhole());
+    EXPECT_EQ(Options.heightCr3, 0) << "the note is no counter row";
+    EXPECT_EQ(CounterRowsShown, 0);
 
-    // A template that gains a row (Apply in the options refreshes the counters) shows it.
+    // C as the player toggles it: off hides the window, on shows the note again.
+    window->ShowCountersBtn->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(window->ShowCountersBtn->isChecked());
+    window->ShowCountersBtn->trigger();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(window->ShowCountersBtn->isChecked());
+    EXPECT_EQ(shown(), note);
+    window->NewBtnClick();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(shown(), note);
+
+    // A template that gains a row (Apply in the options refreshes the counters) shows it; one
+    // that loses its last row says so again.
     CountersTemplateLines = {"Left|LCLK"};
     RefreshCounters();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.RowCount(), 1);
-    EXPECT_EQ(w.CellText(0, 0).toStdString(), "Left");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Left0"}));
+    EXPECT_EQ(w.sg->columnSpan(0, 0), 1);
     CountersTemplateLines.clear();
     RefreshCounters();
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(Options.heightCr3, 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(shown(), note);
+    EXPECT_TRUE(readsWhole());
 
     // A window the player switched off stays hidden whatever the rows.
     Options.doShowCounters = false;

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,9 +26,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "stats/test_queries_history.h"
 #include "app/stats/FHistory.h"
+#include "app/uihooks_qt.h"
 #include "stats/historyfile.h"
+#include "stats/test_queries_history.h"
 #include "ui/test_fmain_fixture.h"
 
 namespace quorlet {
@@ -116,7 +119,7 @@ TEST_F(HistoryWindowTest, OpensOnTheLevelAndShowsEachPage) {
     EXPECT_TRUE(h.pChart2->isVisible());
     EXPECT_EQ(Slices(h.PieSeries1), (std::vector<std::pair<QString, int>>{{"Beg", 7}, {"Int", 6}, {"Exp", 5}}));
     EXPECT_EQ(LegendLines(h.Legend2),
-              (std::vector<std::string>{"Beg: 7 (38,9 %)", "Int: 6 (33,3 %)", "Exp: 5 (27,8 %)"}));
+              (std::vector<std::string>{"Beg: 5 (33,3 %)", "Int: 5 (33,3 %)", "Exp: 5 (33,3 %)"}));
     EXPECT_TRUE(h.Legend2->isVisible());
     const qreal angle = h.PieSeries1->pieStartAngle();
     h.RotatorTimer();
@@ -198,7 +201,8 @@ class TUndeletable {
 };
 
 // Clear closed the window and said nothing when "stats.dat" stayed: the games came back at
-// the next opening. The real question answered Yes as the player does.
+// the next opening; then it said "Cannot save file" of a file it had failed to delete. The real
+// question answered Yes as the player does.
 TEST_F(HistoryWindowTest, ClearThatCannotDeleteTheFileSaysSoAndKeepsWindowAndTable) {
     THistory& h = OpenHistory({Played(0, 10, 0), Played(1, 20, 0)});
     const TUndeletable locked(Home() + "stats.dat");
@@ -214,7 +218,7 @@ TEST_F(HistoryWindowTest, ClearThatCannotDeleteTheFileSaysSoAndKeepsWindowAndTab
     });
     QTest::mouseClick(h.ClearBtn, Qt::LeftButton);
     EXPECT_TRUE(asked);
-    EXPECT_EQ(messages, std::vector<std::string>{"Cannot save file\r\n" + Home() + "stats.dat"});
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot delete file\r\n" + Home() + "stats.dat"});
     EXPECT_TRUE(h.isVisible());
     EXPECT_FALSE(window->isEnabled());
     EXPECT_EQ(GameHistory[1].day, 5);
@@ -278,6 +282,31 @@ TEST_F(HistoryWindowTest, CancelledIndexOfSpeedShowsNothing) {
     h.sClearBtn->click();
     h.SpeedButton4->click();
     EXPECT_EQ(messages, (std::vector<std::string>{"No data for calculations."}));
+}
+
+// The box said "copied to clipboard." while the clipboard had no owner: the text arrived only
+// once the box was answered. The real box, answered as the player does.
+TEST_F(HistoryWindowTest, IndexOfSpeedIsOnTheClipboardWhileItsBoxSaysSo) {
+    THistory& h = OpenHistory({Played(2, 50, 0), Played(2, 40, 1)});
+    UiHooks.ShowHistoryWindow(27);
+    h.cbDate->setChecked(false);
+    h.searchBtn->click();
+    h.AskExcludePercents = [] { return QString("0"); };
+    InstallQtUiHooks();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QString shown, onClipboard;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        onClipboard = QGuiApplication::clipboard()->text();
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    QTest::mouseClick(h.SpeedButton4, Qt::LeftButton);
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("Results for 2 of 2 games (100%) are:")))
+        << shown.toStdString();
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("\r\n\r\ncopied to clipboard.")));
+    EXPECT_EQ(onClipboard.toStdString(), shown.chopped(24).toStdString());
 }
 
 } // namespace
