@@ -377,6 +377,9 @@ constexpr std::array<TUITextDefault, kUITextCount> UITextDefaults{{
     {"0388", "Cannot delete file"},
     {"0389", "The counters template is empty."},
     {"0390", "Add rows in Options > Preferences > Counters."},
+    {"0391", "The game history is full (262,144 games): this game is not kept, and neither are the "
+             "games won after it. To keep new games, clear the history on the Setup page of the "
+             "statistics window (F7); a copy of the old history is kept."},
     {"", "New Record"},
     {"", "RQP"},
     {"", "IOS"},

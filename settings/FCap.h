@@ -1,4 +1,4 @@
-// The interface text table: 364 translatable texts, English at start, replaced by key from a
+// The interface text table: 365 translatable texts, English at start, replaced by key from a
 // language file in the program folder. The live texts are UITextTable (core/FData.h).
 #pragma once
 
@@ -9,9 +9,9 @@
 
 namespace quorlet {
 
-inline constexpr std::size_t kUITextCount = 364;
-// The first 357 entries have a four-digit key, in key order; the last 7 have none.
-inline constexpr std::size_t kKeyedUITextCount = 357;
+inline constexpr std::size_t kUITextCount = 365;
+// The first 358 entries have a four-digit key, in key order; the last 7 have none.
+inline constexpr std::size_t kKeyedUITextCount = 358;
 
 // Indexes of the entries without a key.
 enum : std::size_t {

@@ -384,7 +384,7 @@ bool AppendHistoryRecord() {
 void ReportHistoryFull() {
     if (HistoryFullReported) return;
     HistoryFullReported = 1;
-    ShowMessageBox(kHistoryFullText);
+    ShowMessageBox(UIText(kHistoryFullTextKey));
 }
 
 void LoadHistoryFile() {

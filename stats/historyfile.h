@@ -32,11 +32,8 @@ TGameRecord CurrentGameRecord();
 // written whole (the file is then cut back to its old size). Never waits on what is there.
 bool AppendHistoryRecord();
 
-// What the player is told when a won game is not kept because the history is full.
-inline constexpr const char* kHistoryFullText =
-    "The game history is full (262,144 games): this game is not kept, and neither are the games "
-    "won after it. To keep new games, clear the history on the Setup page of the statistics "
-    "window (F7); a copy of the old history is kept.";
+// The key of what the player is told when a won game is not kept because the history is full.
+inline constexpr const char* kHistoryFullTextKey = "0391";
 
 // Tells the player that the history is full, once per run.
 void ReportHistoryFull();

@@ -252,7 +252,7 @@ TEST_F(EndGameTest, FullHistoryTableKeepsItsEndSlot) {
     EXPECT_EQ(LevelGameCounts[glBeginner], 7u);
     EXPECT_TRUE(Logged("# history table full"));
     EXPECT_FALSE(std::filesystem::exists(HistoryFilePath()));
-    EXPECT_EQ(messages, std::vector<std::string>{kHistoryFullText});
+    EXPECT_EQ(messages, std::vector<std::string>{UIText(kHistoryFullTextKey)});
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST_F(TextTableTest, TableHoldsTheEnglishDefaultsByKey) {
 }
 
 TEST_F(TextTableTest, UnknownKeysHaveNoEntry) {
-    for (const char* key : {"12", "0001", "0100", "0391", "", "00000", "abcd"})
+    for (const char* key : {"12", "0001", "0100", "0392", "", "00000", "abcd"})
         EXPECT_EQ(UITextIndex(key), -1) << key;
     EXPECT_EQ(UIText("0100"), "");
 }

@@ -701,7 +701,7 @@ TEST_F(HistoryFileTest, AFullHistoryFileTakesNoMoreGamesAndThePlayerIsToldOnce) 
         EXPECT_FALSE(AppendHistoryRecord());
         EXPECT_EQ(fs::file_size(StatsPath()), full);
     }
-    EXPECT_EQ(messages_, std::vector<std::string>{kHistoryFullText});
+    EXPECT_EQ(messages_, std::vector<std::string>{UIText(kHistoryFullTextKey)});
     const std::string line = "# history file full: game not stored";
     EXPECT_EQ(std::count_if(DebugLogLines.begin(), DebugLogLines.end(),
                             [&](const std::string& logged) { return logged.ends_with(line); }),
