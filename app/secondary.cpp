@@ -30,6 +30,24 @@ class TEnableMainOnHide : public QObject {
 
 } // namespace
 
+QMargins FrameMargins(const QWidget* window) {
+    const auto own = [](const QWidget* w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                        f.bottom() - g.bottom());
+    };
+    const QMargins frame = own(window);
+    if (!frame.isNull() || window->windowFlags().testFlag(Qt::FramelessWindowHint)) return frame;
+    const TMain* main = MainWindow();
+    return main && main != window ? own(main) : frame;
+}
+
+void MoveFrameTo(QWidget* window, const QPoint& corner) {
+    // The window's own area: move() means the frame only once the window has a known frame.
+    const QMargins frame = FrameMargins(window);
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
+}
+
 void CenterFormOnMain(QWidget* window) {
     TMain* main = MainWindow();
     if (!window || !main) return;
