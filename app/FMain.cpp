@@ -638,6 +638,7 @@ void TMain::ShowDebugProtocol1Click() {
     if (!debug) return;
     CenterFormOnMain(debug);
     HideCountersWindow();
+    KeepInFrontOf(debug, this);
     debug->show();
     debug->raise();
     // Pseudo-modal: the debug window enables the main window again when it closes.
