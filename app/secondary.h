@@ -3,7 +3,10 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <Qt>
+
+#include "core/uihooks.h"
 
 class QWidget;
 
@@ -20,6 +23,11 @@ inline constexpr Qt::WindowFlags kOwnedWindowFlags = Qt::Dialog | Qt::WindowTitl
 QMargins FrameMargins(const QWidget* window);
 // Puts the top-left corner of the frame of `window` at `corner`, whether it has shown or not.
 void MoveFrameTo(QWidget* window, const QPoint& corner);
+// The outer rectangle of `window`: its own area with FrameMargins around it.
+QRect FrameRect(const QWidget* window);
+// Moves `window`, one of those whose place the settings keep, to its place (SettingsWindowPlace:
+// the saved one, or beside the main window while only the default is known), by its frame.
+void PlaceSettingsWindow(QWidget* window, TWindowKind kind);
 
 // Moves `window` (by its frame) centred over `opener`, kept on the opener's screen.
 void CenterFormOn(QWidget* window, const QWidget* opener);

@@ -56,8 +56,6 @@ class TCounters : public QWidget {
     void FitToGrid();
     // Shows the window while it is wanted and has rows, hides it while it has none.
     void FollowRows();
-    // The saved corner, the window kept on the screen.
-    void PlaceAt(int32_t left, int32_t top);
     void SetBorder(bool withCaption);
 
     TCountersModel* model_ = nullptr;

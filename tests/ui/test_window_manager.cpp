@@ -6,24 +6,33 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/BoardView.h"
 #include "app/FMain.h"
+#include "app/FProgressBar.h"
 #include "app/Fdebug.h"
 #include "app/programwindows.h"
 #include "app/settings/FAbout.h"
 #include "app/settings/FOptions.h"
 #include "app/settings/Fcustom_board_size.h"
 #include "app/settings/Fdebug_command.h"
+#include "app/stats/FCounters.h"
 #include "app/stats/FFormula.h"
 #include "app/stats/FHistory.h"
 #include "app/stats/Flhs_gain.h"
 #include "app/stats/Flocal_high_scores.h"
 #include "core/FData.h"
+#include "core/qvf.h"
 #include "core/uihooks.h"
+#include "settings/options.h"
+#include "settings/settingsfile.h"
 #include "testutil.h"
 #include "ui/x11wm.h"
 
@@ -180,6 +189,120 @@ TEST_F(X11WindowManagerTest, EveryWindowThatDisablesAnotherStaysInFrontOfItAndSh
         }
         c.close();
         EXPECT_TRUE(QTest::qWaitFor([&] { return main->isEnabled() && !c.window->isVisible(); }, 2000));
+    }
+}
+
+// The program started as the player starts it (the main window painted first) on the test's
+// program folder, with a counters template and the settings file `settings` (none when empty).
+class X11WindowPlacesTest : public X11WindowManagerTest {
+  protected:
+    // A won Beginner game saved as a video in the program folder; its path.
+    std::string RecordAVideo() {
+        windows = std::make_unique<TProgramWindows>();
+        UiHooks.ShowMessageBox = [](const std::string&) {};
+        TMain* main = windows->mainWindow.get();
+        const auto click = [main](int c, int r) {
+            QTest::mouseClick(main->box, Qt::LeftButton, {}, QPoint(c * 16 + 8, r * 16 + 8));
+        };
+        click(3, 3);
+        for (int c = 0; c <= LastColumn && !GameOver; ++c)
+            for (int r = 0; r <= LastRow && !GameOver; ++r)
+                if (HiddenBoard[c][r] != csMine && VisibleBoard[c][r] == csCovered) click(c, r);
+        EXPECT_TRUE(GameOver);
+        const std::string path = Home() + "won.qvf";
+        EXPECT_TRUE(SaveReplayFile(path));
+        windows.reset();
+        return path;
+    }
+    // `video`, when given, is named on the command line.
+    TMain* StartGame(const std::string& settings, const std::string& video = {}) {
+        windows.reset();
+        ResetGlobals();
+        Options.LastPath = Home();
+        std::filesystem::remove(Home() + kSettingsFileName);
+        if (!settings.empty()) std::ofstream(Home() + kSettingsFileName, std::ios::binary) << settings;
+        std::ofstream(Home() + "_counter_template.txt", std::ios::binary) << "Time| TIME\r\n3BV| BBBV\r\n";
+        windows = std::make_unique<TProgramWindows>(QString::fromStdString(video),
+                                                    TMain::TStartupPaint::PaintFirst);
+        UiHooks.ShowMessageBox = [](const std::string&) {};
+        TMain* main = windows->mainWindow.get();
+        main->show();
+        EXPECT_TRUE(Framed(main));
+        return main;
+    }
+    // The frame of a shown window, once the manager has framed it and placed it.
+    std::optional<QRect> Framed(QWidget* window) {
+        if (!QTest::qWaitFor([&] { return window->isVisible() && x.Frame(Id(window)); }, 3000))
+            return std::nullopt;
+        EXPECT_TRUE(x.SyncWithWindowManager());
+        QApplication::processEvents();
+        return x.Frame(Id(window));
+    }
+};
+
+std::string Describe(const std::optional<QRect>& r) {
+    if (!r) return "not shown";
+    return std::to_string(r->left()) + "," + std::to_string(r->top()) + " " + std::to_string(r->width()) +
+           "x" + std::to_string(r->height());
+}
+
+// At its default place (158, 52) the counters window covered the timer and the cells of an
+// Intermediate or Expert board, and the playback bar at (0, 0) the main window's title and menu.
+TEST_F(X11WindowPlacesTest, WithoutASavedPlaceTheCountersAndThePlaybackBarStandFlushBesideTheMainWindow) {
+    const QRect screen = x.Screen();
+    const std::string video = RecordAVideo();
+    enum TSide { Right, Left, Below, Above, Saved };
+    const struct {
+        const char* what;
+        bool bar; // else the counters window
+        std::string settings;
+        TSide side;
+        QPoint saved;
+    } cases[] = {
+        {"counters, first start", false, "", Right, {}},
+        {"counters, Expert", false, "doStartUpMode=2\r\nposMainX=100\r\nposMainY=100\r\n", Right, {}},
+        {"counters, Expert at the screen's right edge",
+         false,
+         "doStartUpMode=2\r\nposMainX=760\r\nposMainY=300\r\n",
+         Left,
+         {}},
+        {"counters, a saved place",
+         false,
+         "doStartUpMode=2\r\nposCountersX=700\r\nposCountersY=600\r\n",
+         Saved,
+         {700, 600}},
+        {"playback bar, first start", true, "", Below, {}},
+        {"playback bar, the main window at the screen's bottom edge",
+         true,
+         "posMainX=300\r\nposMainY=800\r\n",
+         Above,
+         {}},
+        {"playback bar, a saved place",
+         true,
+         "posProgressBarX=600\r\nposProgressBarY=20\r\n",
+         Saved,
+         {600, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The bar shows when the player opens a video from the file manager: the game starts
+        // and plays it.
+        TMain* main = StartGame(c.settings, c.bar ? video : std::string());
+        QWidget* window = c.bar ? static_cast<QWidget*>(windows->progressBar.get()) : windows->counters.get();
+        const std::optional<QRect> w = Framed(window);
+        ASSERT_TRUE(w) << "not shown";
+        const QRect m = x.Frame(Id(main)).value_or(QRect());
+        SCOPED_TRACE("main window " + Describe(m) + ", the window " + Describe(w));
+        EXPECT_TRUE(screen.contains(*w));
+        const QPoint expected[] = {{m.left() + m.width(), m.top()},
+                                   {m.left() - w->width(), m.top()},
+                                   {m.left(), m.top() + m.height()},
+                                   {m.left(), m.top() - w->height()},
+                                   c.saved};
+        EXPECT_EQ(w->topLeft(), expected[c.side]);
+        if (c.side != Saved) {
+            EXPECT_FALSE(w->intersects(m));
+        }
     }
 }
 
