@@ -204,6 +204,8 @@ void TFormula::ShowEditor() {
 void TFormula::ShowEditorOver(QWidget* opener) {
     opener_ = opener;
     if (opener_) opener_->setEnabled(false);
+    // Over its opener, all of it on the screen, as the main window's dialogs stand over it.
+    CenterFormOn(this, opener_);
     KeepInFrontOf(this, opener_);
     show();
     raise();
