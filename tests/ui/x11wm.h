@@ -47,6 +47,13 @@ class TX11Display {
         const std::vector<xcb_window_t> v = Windows(window, "WM_TRANSIENT_FOR");
         return v.empty() ? 0 : v.front();
     }
+    // The managed windows, oldest first.
+    std::vector<xcb_window_t> Clients() { return Windows(root_, "_NET_CLIENT_LIST"); }
+    // The process that made `window` (_NET_WM_PID), 0 when it does not say.
+    uint32_t Pid(xcb_window_t window) {
+        const std::vector<uint32_t> v = Cardinals(window, "_NET_WM_PID");
+        return v.empty() ? 0 : v.front();
+    }
     // The managed windows from bottom to top.
     std::vector<xcb_window_t> Stacking() { return Windows(root_, "_NET_CLIENT_LIST_STACKING"); }
     // -1 when `window` is not in the stacking order.
@@ -58,6 +65,12 @@ class TX11Display {
     xcb_window_t ActiveWindow() {
         const std::vector<xcb_window_t> v = Windows(root_, "_NET_ACTIVE_WINDOW");
         return v.empty() ? 0 : v.front();
+    }
+    // The window that has the keyboard focus (what keys go to), 0 for none.
+    xcb_window_t InputFocus() {
+        TReply<xcb_get_input_focus_reply_t> r(
+            xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        return r ? r->focus : 0;
     }
     // The window's frame on the screen (its area and the frame the manager put around it);
     // empty while the manager has not framed it.
