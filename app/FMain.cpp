@@ -21,6 +21,7 @@
 #include "app/ApplyTexts.h"
 #include "app/BoardView.h"
 #include "app/Fdebug.h"
+#include "app/pluginhost.h"
 #include "app/secondary.h"
 #include "app/skins.h"
 #include "core/FData.h"
@@ -30,7 +31,6 @@
 #include "core/layout.h"
 #include "core/newgame.h"
 #include "core/programfolder.h"
-#include "app/pluginhost.h"
 #include "core/startup.h"
 #include "core/sysinfo.h"
 #include "core/textutil.h"
@@ -38,6 +38,7 @@
 #include "core/video.h"
 #include "kit/KitTimer.h"
 #include "platform/singleinstance.h"
+#include "platform/x11.h"
 #include "settings/FCap.h"
 #include "settings/options.h"
 #include "settings/settingsfile.h"
@@ -552,8 +553,9 @@ void TMain::FormClose() {
 void TMain::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
-    // Closing the main window ends the program, even while another window is shown.
-    QCoreApplication::quit();
+    // Closing the main window ends the program, even while another window is shown. Queued: a
+    // window closed while the start still builds the others ends the loop that then begins.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void TMain::showEvent(QShowEvent* event) {
@@ -578,10 +580,12 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
 void TMain::RunWorkAfterShown() {
     if (ranAfterShown_) return;
     ranAfterShown_ = true;
-    // What was painted reaches the screen before the work holds the loop.
-    QGuiApplication::sync();
     std::vector<std::function<void()>> work;
     work.swap(afterShown_);
+    if (work.empty()) return;
+    // What was painted reaches the screen before the work holds the loop. Not by handling
+    // events: the player's keys and clicks wait until every window exists.
+    X11Sync();
     for (const auto& w : work)
         w();
 }
@@ -646,6 +650,7 @@ void TMain::ShowDebugProtocol1Click() {
     if (!debug) return;
     CenterFormOnMain(debug);
     HideCountersWindow();
+    KeepInFrontOf(debug, this);
     debug->show();
     debug->raise();
     // Pseudo-modal: the debug window enables the main window again when it closes.

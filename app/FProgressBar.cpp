@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/FMain.h"
+#include "app/secondary.h"
 #include "core/FData.h"
 #include "core/playback.h"
 #include "core/textutil.h"
@@ -136,7 +137,7 @@ void TProgressBar::InstallHooks() {
         if (kind != TWindowKind::ProgressBar) return otherRect ? otherRect(kind) : std::nullopt;
         TProgressBar* bar = ProgressBarWindow();
         if (!bar) return std::nullopt;
-        const QRect g = bar->frameGeometry();
+        const QRect g = FrameRect(bar);
         return TWindowRect{g.left(), g.top(), g.width(), g.height()};
     };
     auto otherMove = UiHooks.MoveWindow;
@@ -145,7 +146,7 @@ void TProgressBar::InstallHooks() {
             if (otherMove) otherMove(kind, left, top);
             return;
         }
-        if (TProgressBar* bar = ProgressBarWindow()) bar->move(left, top);
+        if (TProgressBar* bar = ProgressBarWindow()) MoveFrameTo(bar, QPoint(left, top));
     };
 }
 
@@ -159,8 +160,7 @@ void TProgressBar::FormCreate() {
     speedSelEnd_ = kRealTimeSpeed;
     lSpeed->setText(QStringLiteral("1,00x"));
     lProgress->setText(QStringLiteral("0,00"));
-    move(Options.posProgressBarX, Options.posProgressBarY);
-    KeepOnScreen();
+    PlaceSettingsWindow(this, TWindowKind::ProgressBar);
     setWindowTitle(QString::fromStdString(UIText("0020")));
     if (!ReplayMode) {
         if (TMain* main = MainWindow())
@@ -171,15 +171,6 @@ void TProgressBar::FormCreate() {
     }
     OpenReplayFile(StartupVideoFile);
     if (ReplayMode) RestartBtnClick();
-}
-
-void TProgressBar::KeepOnScreen() {
-    const std::optional<TScreenSize> screen = CurrentScreenSize();
-    if (!screen) return;
-    const QRect g = frameGeometry();
-    TWindowRect r{pos().x(), pos().y(), g.width(), g.height()};
-    quorlet::KeepOnScreen(r, *screen);
-    move(r.Left, r.Top);
 }
 
 void TProgressBar::SetupBar(int maximum) {
@@ -199,8 +190,7 @@ void TProgressBar::SetupBar(int maximum) {
 }
 
 void TProgressBar::ShowWindow() {
-    move(Options.posProgressBarX, Options.posProgressBarY);
-    KeepOnScreen();
+    PlaceSettingsWindow(this, TWindowKind::ProgressBar);
     show();
 }
 

@@ -29,7 +29,8 @@ class TProgressBar : public QWidget {
 
     // A video ending at `maximum` hundredths: position 0, both bars shown, the window shown.
     void SetupBar(int maximum);
-    // Placed at posProgressBarX, posProgressBarY (kept on the screen), shown without activation.
+    // Placed where the settings keep it (below the main window while only the default place is
+    // known), shown without activation.
     void ShowWindow();
 
     // The selection ends of the two track bars (the part played or chosen so far).
@@ -50,8 +51,6 @@ class TProgressBar : public QWidget {
   private:
     void FormCreate();
     void InstallHooks();
-    // Keeps the window inside the screen it is on.
-    void KeepOnScreen();
 
     int speedSelEnd_ = 20;
     int progressSelEnd_ = 0;

@@ -12,6 +12,7 @@
 
 #include <climits>
 
+#include "app/secondary.h"
 #include "core/FData.h"
 #include "core/clock.h"
 #include "core/debuglog.h"
@@ -60,7 +61,7 @@ QPoint CenteredOnOpener(const QRect& opener, const QSize& dialog, const QSize& s
     return {r.Left, r.Top};
 }
 
-Tdebug::Tdebug(QWidget* opener, QWidget* parent) : QMainWindow(parent), opener_(opener) {
+Tdebug::Tdebug(QWidget* opener, QWidget* parent) : QMainWindow(parent, kOwnedWindowFlags), opener_(opener) {
     ChooseSaveFile = [this](const QString& folder, const QString& name) {
         return DefaultChooseSaveFile(this, folder, name);
     };
@@ -186,6 +187,7 @@ void Tdebug::CommandBtnClick() {
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = shown ? shown->geometry().size() : QSize(INT_MAX / 2, INT_MAX / 2);
     CommandBox->move(CenteredOnOpener(frameGeometry(), CommandBox->frameGeometry().size(), screenSize));
+    KeepInFrontOf(CommandBox, this);
     CommandBox->show();
     QWidget* list = CommandBox->findChild<QWidget*>(QStringLiteral("dc"));
     (list ? list : CommandBox)->setFocus();

@@ -1,9 +1,15 @@
 #include "app/firstpaint.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
+
+#include <utility>
+
+#include "core/debuglog.h"
+#include "core/uihooks.h"
 
 namespace quorlet {
 
@@ -42,6 +48,29 @@ void ShowAndAwaitFirstPaint(QWidget* window) {
     window->show();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     window->removeEventFilter(&watch);
+}
+
+TStartupMessageHold::TStartupMessageHold() : show_(std::move(UiHooks.ShowMessageBox)) {
+    UiHooks.ShowMessageBox = [this](const std::string& text) { held_.push_back(text); };
+}
+
+TStartupMessageHold::~TStartupMessageHold() {
+    // A start that failed on the way only gives the messages their box back.
+    if (!ended_) UiHooks.ShowMessageBox = std::move(show_);
+}
+
+void TStartupMessageHold::End(const std::function<bool()>& stillOpen) {
+    if (ended_) return;
+    ended_ = true;
+    UiHooks.ShowMessageBox = std::move(show_);
+    // The focus first: a key whose window is not yet the active one finds no shortcut.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents();
+    std::vector<std::string> held;
+    held.swap(held_);
+    if (stillOpen && !stillOpen()) return;
+    for (const std::string& text : held)
+        ShowMessageBox(text);
 }
 
 } // namespace quorlet

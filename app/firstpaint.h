@@ -1,6 +1,10 @@
 // The start shows the main window before it builds the other windows.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 class QWidget;
 
 namespace quorlet {
@@ -9,5 +13,27 @@ namespace quorlet {
 // short time has passed), handling no keyboard or mouse input: what the player does meanwhile
 // waits for the caller's own event loop.
 void ShowAndAwaitFirstPaint(QWidget* window);
+
+// From the main window's first paint to the end of the start, while the player may already
+// type and click on it: the start's messages (ShowMessageBox) wait, for a box would block the
+// main window and its keys and clicks would be lost. End() hands on what the player did
+// meanwhile, in order, once the window manager's focus has been taken (a key handled before it
+// would miss its shortcut), and then shows the messages; without End() they are dropped.
+class TStartupMessageHold {
+  public:
+    TStartupMessageHold();
+    ~TStartupMessageHold();
+    TStartupMessageHold(const TStartupMessageHold&) = delete;
+    TStartupMessageHold& operator=(const TStartupMessageHold&) = delete;
+
+    // `stillOpen` tells whether the main window is still there once the input has been handed
+    // on: a player who closed it meanwhile gets no message.
+    void End(const std::function<bool()>& stillOpen);
+
+  private:
+    std::function<void(const std::string&)> show_;
+    std::vector<std::string> held_;
+    bool ended_ = false;
+};
 
 } // namespace quorlet

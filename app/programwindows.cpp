@@ -16,13 +16,18 @@
 #include "app/stats/Flocal_high_scores.h"
 #include "settings/options.h"
 
+#include <optional>
+
 namespace quorlet {
 
 TProgramWindows::TProgramWindows(const QString& firstArgument, TMain::TStartupPaint paint) {
     mainWindow = std::make_unique<TMain>(firstArgument, nullptr, paint);
+    std::optional<TStartupMessageHold> hold;
     if (paint == TMain::TStartupPaint::PaintFirst && mainWindow->StartedUp()) {
         RestoreWindowPositions();
         ShowAndAwaitFirstPaint(mainWindow.get());
+        // The player may type and click from here on.
+        hold.emplace();
         mainWindow->FinishStartup();
     }
     debugWindow = std::make_unique<Tdebug>(mainWindow.get());
@@ -40,6 +45,7 @@ TProgramWindows::TProgramWindows(const QString& firstArgument, TMain::TStartupPa
     customBoard = std::make_unique<Tcustom_board_size>();
     multiplayerWindow = std::make_unique<TMult>(mainWindow.get());
     formulaEditor = std::make_unique<TFormula>();
+    if (hold) hold->End([this] { return mainWindow->isVisible(); });
 }
 
 // Here, where the window types are complete.

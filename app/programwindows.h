@@ -27,7 +27,8 @@ struct TProgramWindows {
     // `firstArgument` is the command line's first argument (a video to play, or DEBUGMODE).
     // When the main window refuses to start (another instance runs), only it and the debug
     // window exist. With `PaintFirst` the main window is shown at its saved place and painted,
-    // and the history and the command line read, before the other windows are built.
+    // and the history and the command line read, before the other windows are built; the
+    // player's keys and clicks of that time are handed on before any message of the start shows.
     explicit TProgramWindows(const QString& firstArgument = {},
                              TMain::TStartupPaint paint = TMain::TStartupPaint::AllSteps);
     ~TProgramWindows();

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/FMain.h"
 #include "settings/options.h"
@@ -30,22 +31,67 @@ class TEnableMainOnHide : public QObject {
 
 } // namespace
 
-void CenterFormOnMain(QWidget* window) {
-    TMain* main = MainWindow();
-    if (!window || !main) return;
-    const QRect m = main->frameGeometry();
-    const QRect w = window->frameGeometry();
-    const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+QMargins FrameMargins(const QWidget* window) {
+    const auto own = [](const QWidget* w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                        f.bottom() - g.bottom());
+    };
+    const QMargins frame = own(window);
+    if (!frame.isNull() || window->windowFlags().testFlag(Qt::FramelessWindowHint)) return frame;
+    const TMain* main = MainWindow();
+    return main && main != window ? own(main) : frame;
+}
+
+void MoveFrameTo(QWidget* window, const QPoint& corner) {
+    // The window's own area: move() means the frame only once the window has a known frame.
+    const QMargins frame = FrameMargins(window);
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
+}
+
+QRect FrameRect(const QWidget* window) {
+    return window->geometry().marginsAdded(FrameMargins(window));
+}
+
+void PlaceSettingsWindow(QWidget* window, TWindowKind kind) {
+    const QRect frame = FrameRect(window);
+    const std::optional<TWindowRect> main = kind != TWindowKind::Main && UiHooks.WindowRect
+                                                ? UiHooks.WindowRect(TWindowKind::Main)
+                                                : std::nullopt;
+    const TWindowRect at =
+        SettingsWindowPlace(kind, frame.width(), frame.height(), main, CurrentScreenSize());
+    MoveFrameTo(window, QPoint(at.Left, at.Top));
+}
+
+void CenterFormOn(QWidget* window, const QWidget* opener) {
+    if (!window || !opener) return;
+    // The size its first show would give it, before that show.
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+    const QRect o = opener->frameGeometry();
+    const QSize size = window->size().grownBy(FrameMargins(window));
+    const QScreen* screen = opener->screen() ? opener->screen() : QGuiApplication::primaryScreen();
     const QRect s = screen ? screen->geometry() : QRect(0, 0, 1 << 20, 1 << 20);
-    const TWindowRect r = CenterOnMain(TWindowRect{m.left(), m.top(), m.width(), m.height()}, w.width(),
-                                       w.height(), TScreenSize{s.width(), s.height()});
-    // move() places the frame's corner; the client area follows by the frame's own offset.
-    window->move(r.Left, r.Top);
+    const TWindowRect r = CenterOnMain(TWindowRect{o.left(), o.top(), o.width(), o.height()}, size.width(),
+                                       size.height(), TScreenSize{s.width(), s.height()});
+    MoveFrameTo(window, QPoint(r.Left, r.Top));
+}
+
+void CenterFormOnMain(QWidget* window) {
+    CenterFormOn(window, MainWindow());
+}
+
+void KeepInFrontOf(QWidget* window, QWidget* opener) {
+    if (!window || !opener || opener->window() == window) return;
+    QWidget* owner = opener->window();
+    window->winId();
+    owner->winId();
+    if (QWindow* handle = window->windowHandle()) handle->setTransientParent(owner->windowHandle());
 }
 
 void ShowSecondaryWindow(QWidget* window) {
     if (!window) return;
     if (TMain* main = MainWindow(); main && main != window) {
+        KeepInFrontOf(window, main);
         main->setEnabled(false);
         // One watcher per showing: a window shown twice still enables the main window once.
         for (QObject* child : window->children())

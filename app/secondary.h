@@ -1,12 +1,42 @@
 // Placement and showing of the secondary windows (history, options, high scores, dialogs ...).
 #pragma once
 
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <Qt>
+
+#include "core/uihooks.h"
+
 class QWidget;
 
 namespace quorlet {
 
-// Moves `window` (by its frame) centred over the main window, kept on the window's screen.
+// A large window that disables the main window: a dialog, so that the window manager can keep
+// it in front of the main window (KeepInFrontOf), with the buttons of a normal window.
+inline constexpr Qt::WindowFlags kOwnedWindowFlags = Qt::Dialog | Qt::WindowTitleHint |
+                                                     Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                                     Qt::WindowCloseButtonHint;
+
+// The frame the window manager puts around `window`: its own once it has shown, else the main
+// window's (a window not shown yet has no frame to ask about, and ours are all framed alike).
+QMargins FrameMargins(const QWidget* window);
+// Puts the top-left corner of the frame of `window` at `corner`, whether it has shown or not.
+void MoveFrameTo(QWidget* window, const QPoint& corner);
+// The outer rectangle of `window`: its own area with FrameMargins around it.
+QRect FrameRect(const QWidget* window);
+// Moves `window`, one of those whose place the settings keep, to its place (SettingsWindowPlace:
+// the saved one, or beside the main window while only the default is known), by its frame.
+void PlaceSettingsWindow(QWidget* window, TWindowKind kind);
+
+// Moves `window` (by its frame) centred over `opener`, kept on the opener's screen.
+void CenterFormOn(QWidget* window, const QWidget* opener);
+// CenterFormOn the main window.
 void CenterFormOnMain(QWidget* window);
+
+// Tells the window manager that `window` belongs to `opener`, so that it keeps `window` in
+// front of it (a window that disables its opener must not fall behind it). Before each show.
+void KeepInFrontOf(QWidget* window, QWidget* opener);
 
 // Shows `window` without modality and disables the main window until `window` hides again,
 // whichever way it hides (a button, Esc, the close box, the boss key).

@@ -79,6 +79,8 @@ uint8_t MainWindowCreated = 0;
 uint32_t RandomSeed = 0;
 
 tOptionsSet Options{};
+uint8_t CountersPlaceDefault = 0;
+uint8_t ProgressBarPlaceDefault = 0;
 
 std::array<std::string, kUITextCount> UITextTable = DefaultUITextTable();
 
@@ -207,6 +209,7 @@ void ResetGlobals() {
     RandomSeed = 0;
 
     Options = tOptionsSet{};
+    CountersPlaceDefault = ProgressBarPlaceDefault = 0;
     UITextTable = DefaultUITextTable();
 }
 

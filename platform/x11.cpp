@@ -35,6 +35,11 @@ uint32_t X11RootWindow() {
     return it.rem > 0 ? it.data->root : 0;
 }
 
+void X11Sync() {
+    if (xcb_connection_t* c = X11Connection())
+        TReply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 std::optional<QRect> X11ActiveWindowRect() {
     xcb_connection_t* c = X11Connection();
     const uint32_t root = X11RootWindow();

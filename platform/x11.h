@@ -16,6 +16,10 @@ xcb_connection_t* X11Connection();
 // The root window of the first screen (0 without xcb).
 uint32_t X11RootWindow();
 
+// Returns once the X server has handled every request sent so far (a round trip): what was
+// painted is on the screen. Nothing without xcb; no event is handled.
+void X11Sync();
+
 // The window the window manager names active (_NET_ACTIVE_WINDOW of the root), in screen
 // coordinates; empty without xcb, without the property (no window manager) or without a window.
 std::optional<QRect> X11ActiveWindowRect();

@@ -159,6 +159,7 @@ void ApplyDefaultSettings() {
     StoreDefaults(kMouseChartAndChatDefaults);
 
     StoreDefaults(kPositionDefaults);
+    CountersPlaceDefault = ProgressBarPlaceDefault = 1;
     // Not a default the player resets, but the counters refresh divides by it.
     if (Options.CounterRefresh == 0) Options.CounterRefresh = 10;
     // Without a screen the caps alone decide.
@@ -224,25 +225,55 @@ TWindowRect PlaceWindow(int32_t left, int32_t top, int32_t width, int32_t height
     return rect;
 }
 
+TWindowRect SettingsWindowPlace(TWindowKind kind, int32_t width, int32_t height,
+                                const std::optional<TWindowRect>& main,
+                                const std::optional<TScreenSize>& screen) {
+    TWindowRect rect{0, 0, width, height};
+    switch (kind) {
+    case TWindowKind::Main:
+        rect.Left = Options.posMainX;
+        rect.Top = Options.posMainY;
+        break;
+    case TWindowKind::History:
+        rect.Left = Options.posHistX;
+        rect.Top = Options.posHistY;
+        break;
+    case TWindowKind::Counters:
+        rect.Left = Options.posCountersX;
+        rect.Top = Options.posCountersY;
+        if (CountersPlaceDefault && main) {
+            rect.Left = main->Left + main->Width;
+            rect.Top = main->Top;
+            if (screen && rect.Left + width > screen->Width && main->Left >= width)
+                rect.Left = main->Left - width;
+        }
+        break;
+    case TWindowKind::ProgressBar:
+        rect.Left = Options.posProgressBarX;
+        rect.Top = Options.posProgressBarY;
+        if (ProgressBarPlaceDefault && main) {
+            rect.Left = main->Left;
+            rect.Top = main->Top + main->Height;
+            if (screen && rect.Top + height > screen->Height && main->Top >= height)
+                rect.Top = main->Top - height;
+        }
+        break;
+    }
+    if (screen) KeepOnScreen(rect, *screen);
+    return rect;
+}
+
 void RestoreWindowPositions() {
     if (!UiHooks.WindowRect || !UiHooks.MoveWindow) return;
     const std::optional<TScreenSize> screen = CurrentScreenSize();
-    const struct {
-        TWindowKind Kind;
-        int32_t Left;
-        int32_t Top;
-    } targets[] = {
-        {TWindowKind::Main, Options.posMainX, Options.posMainY},
-        {TWindowKind::ProgressBar, Options.posProgressBarX, Options.posProgressBarY},
-        {TWindowKind::Counters, Options.posCountersX, Options.posCountersY},
-    };
-    for (const auto& target : targets) {
-        std::optional<TWindowRect> rect = UiHooks.WindowRect(target.Kind);
+    // The main window first: the others may go beside it.
+    for (const TWindowKind kind : {TWindowKind::Main, TWindowKind::ProgressBar, TWindowKind::Counters}) {
+        const std::optional<TWindowRect> rect = UiHooks.WindowRect(kind);
         if (!rect) continue; // not created yet
-        rect->Left = target.Left;
-        rect->Top = target.Top;
-        if (screen) KeepOnScreen(*rect, *screen);
-        UiHooks.MoveWindow(target.Kind, rect->Left, rect->Top);
+        const std::optional<TWindowRect> main =
+            kind == TWindowKind::Main ? std::nullopt : UiHooks.WindowRect(TWindowKind::Main);
+        const TWindowRect at = SettingsWindowPlace(kind, rect->Width, rect->Height, main, screen);
+        UiHooks.MoveWindow(kind, at.Left, at.Top);
     }
 }
 

@@ -36,8 +36,18 @@ TWindowRect CenterOnMain(const TWindowRect& main, int32_t width, int32_t height,
 // Where a window of the given size goes for a saved top-left corner (KeepOnScreen applied).
 TWindowRect PlaceWindow(int32_t left, int32_t top, int32_t width, int32_t height, const TScreenSize& screen);
 
-// Moves the main window, and the playback bar and counters window once they exist, to the
-// positions in Options, each kept on screen. Options itself is not changed.
+// Where a window whose place the settings keep goes, for its outer size: its place in Options;
+// but while that is only the default place (CountersPlaceDefault, ProgressBarPlaceDefault) and
+// the main window's outer rectangle `main` is known, the counters window goes flush against the
+// main window's right edge with the tops level, as docking puts it (against its left edge where
+// the screen has no room on the right), and the playback bar below it with the left edges level
+// (above it where there is no room below). Kept on the screen when `screen` is known.
+TWindowRect SettingsWindowPlace(TWindowKind kind, int32_t width, int32_t height,
+                                const std::optional<TWindowRect>& main,
+                                const std::optional<TScreenSize>& screen);
+
+// Moves the main window, and the playback bar and counters window once they exist, to their
+// places (SettingsWindowPlace), each kept on screen. Options itself is not changed.
 void RestoreWindowPositions();
 
 // The screen from the UI hook; empty without a screen.

@@ -520,6 +520,9 @@ void LoadSettings() {
 
             if (const auto it = keys.find(key); it != keys.end()) {
                 StoreValue(it->second, value);
+                // The file names the window's place: it is the player's, no longer the default.
+                if (key == "POSCOUNTERSX" || key == "POSCOUNTERSY") CountersPlaceDefault = 0;
+                if (key == "POSPROGRESSBARX" || key == "POSPROGRESSBARY") ProgressBarPlaceDefault = 0;
                 if (key == "USERIDTEXT" && !IsPlayerIdAllowed(Options.UserIDText))
                     Options.UserIDText = kRefusedPlayerIdText;
                 if (key == "CURSORFILENAME") Options.CursorFileName = FileNamePart(value);

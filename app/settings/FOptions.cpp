@@ -86,7 +86,7 @@ void Guarded(TOptions_window* window, Sender* sender, Signal signal, void (TOpti
 
 } // namespace
 
-TOptions_window::TOptions_window(QWidget* parent) : QWidget(parent, Qt::Window) {
+TOptions_window::TOptions_window(QWidget* parent) : QWidget(parent, kOwnedWindowFlags) {
     setObjectName(QStringLiteral("TOptions_window"));
     Ask = [this](const QString& question) {
         return QMessageBox::question(this, QCoreApplication::applicationName(), question,

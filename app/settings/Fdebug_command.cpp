@@ -3,14 +3,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "app/secondary.h"
 #include "core/FData.h"
 #include "core/clock.h"
 #include "core/debuglog.h"
@@ -68,15 +67,8 @@ TDebug_Command::~TDebug_Command() {
 
 void TDebug_Command::ShowBox() {
     try {
-        if (debugWindow_) {
-            const QRect frame = debugWindow_->frameGeometry();
-            const QScreen* screen = debugWindow_->screen() ? debugWindow_->screen() : QGuiApplication::primaryScreen();
-            const QSize size = frameGeometry().size();
-            const QRect area = screen ? screen->geometry() : QRect(0, 0, 1 << 20, 1 << 20);
-            const TWindowRect at = CenterOnMain({frame.left(), frame.top(), frame.width(), frame.height()},
-                                                size.width(), size.height(), {area.width(), area.height()});
-            move(at.Left, at.Top);
-        }
+        CenterFormOn(this, debugWindow_);
+        KeepInFrontOf(this, debugWindow_);
         show();
         raise();
         activateWindow();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/FMain.h"
+#include "app/secondary.h"
 #include "core/FData.h"
 #include "core/debuglog.h"
 #include "core/uihooks.h"
@@ -152,21 +153,13 @@ TCounters::TCounters(QWidget* parent) : QWidget(parent, kFlags | Qt::FramelessWi
     CountersWindowCreated = 1;
     SetBorder(Options.doShowCountersTitle);
     FitToGrid();
-    PlaceAt(Options.posCountersX, Options.posCountersY);
+    PlaceSettingsWindow(this, TWindowKind::Counters);
     if (Options.doShowCounters)
         ShowCountersWindow();
     else
         HideCountersWindow();
     // The frame is known once the window shows: keep that whole frame on the screen.
-    if (isVisible()) PlaceAt(Options.posCountersX, Options.posCountersY);
-}
-
-void TCounters::PlaceAt(int32_t left, int32_t top) {
-    const std::optional<TScreenSize> screen = CurrentScreenSize();
-    const QRect frame = frameGeometry();
-    const TWindowRect at = screen ? PlaceWindow(left, top, frame.width(), frame.height(), *screen)
-                                  : TWindowRect{left, top, frame.width(), frame.height()};
-    move(at.Left, at.Top);
+    if (isVisible()) PlaceSettingsWindow(this, TWindowKind::Counters);
 }
 
 TCounters::~TCounters() {
@@ -233,7 +226,7 @@ void TCounters::InstallHooks() {
     UiHooks.WindowRect = [otherRect](TWindowKind kind) -> std::optional<TWindowRect> {
         if (kind != TWindowKind::Counters) return otherRect ? otherRect(kind) : std::nullopt;
         if (!gCounters) return std::nullopt;
-        return RectOf(gCounters->frameGeometry());
+        return RectOf(FrameRect(gCounters));
     };
     auto otherMove = UiHooks.MoveWindow;
     UiHooks.MoveWindow = [otherMove](TWindowKind kind, int32_t left, int32_t top) {
@@ -241,7 +234,7 @@ void TCounters::InstallHooks() {
             if (otherMove) otherMove(kind, left, top);
             return;
         }
-        if (gCounters) gCounters->move(left, top);
+        if (gCounters) MoveFrameTo(gCounters, QPoint(left, top));
     };
 }
 

@@ -63,8 +63,6 @@ class TCounters : public QWidget {
     int CaptionWidth() const;
     // Shows the window while it is wanted.
     void FollowRows();
-    // The saved corner, the window kept on the screen.
-    void PlaceAt(int32_t left, int32_t top);
     void SetBorder(bool withCaption);
 
     TCountersModel* model_ = nullptr;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/FMain.h"
+#include "app/secondary.h"
 #include "core/FData.h"
 #include "core/debuglog.h"
 #include "core/uihooks.h"
@@ -203,6 +204,9 @@ void TFormula::ShowEditor() {
 void TFormula::ShowEditorOver(QWidget* opener) {
     opener_ = opener;
     if (opener_) opener_->setEnabled(false);
+    // Over its opener, all of it on the screen, as the main window's dialogs stand over it.
+    CenterFormOn(this, opener_);
+    KeepInFrontOf(this, opener_);
     show();
     raise();
     activateWindow();

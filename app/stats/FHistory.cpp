@@ -115,7 +115,7 @@ THistory* HistoryWindow() {
     return gHistory;
 }
 
-THistory::THistory(QWidget* mainWindow) : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow) {
+THistory::THistory(QWidget* mainWindow) : QWidget(nullptr, kOwnedWindowFlags), mainWindow_(mainWindow) {
     setWindowTitle(Text("0056"));
     setMinimumSize(640, 480);
     auto* top = new QHBoxLayout(this);

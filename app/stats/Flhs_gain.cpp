@@ -76,7 +76,8 @@ void Tlhs_gain::ShowNotice(const QString& text) {
     all.mergeBlockFormat(centred);
     if (TMain* main = MainWindow()) {
         const QRect m = main->frameGeometry();
-        const QRect own = frameGeometry();
+        // The frame counts too, before the notice's first show as well.
+        const QSize own = size().grownBy(FrameMargins(this));
         TWindowRect r = HighScoreNoticePlace(TWindowRect{m.left(), m.top(), m.width(), m.height()},
                                              own.width(), own.height());
         // Over a narrow board the notice would start left of the screen, its text cut.
@@ -84,7 +85,7 @@ void Tlhs_gain::ShowNotice(const QString& text) {
             const QRect area = s->availableGeometry();
             KeepInsideArea(r, TWindowRect{area.left(), area.top(), area.width(), area.height()});
         }
-        move(r.Left, r.Top);
+        MoveFrameTo(this, QPoint(r.Left, r.Top));
     }
     // The main window stays disabled until the notice hides; the high-score window that OK
     // opens disables it again.

@@ -419,6 +419,84 @@ TEST_F(OptionsTest, RestoreMovesOnlyExistingWindowsAndKeepsThemOnScreen) {
     EXPECT_EQ(Options, before);
 }
 
+// At the default place (158, 52) the counters window covered the timer and cells of an
+// Intermediate or Expert board, and the playback bar at (0, 0) the main window's title and menu.
+TEST_F(OptionsTest, WithoutASavedPlaceTheCountersGoRightOfTheMainWindowAndTheBarBelowIt) {
+    const TScreenSize screen{1280, 1024};
+    ApplyDefaultSettings();
+    ASSERT_EQ(CountersPlaceDefault, 1);
+    ASSERT_EQ(ProgressBarPlaceDefault, 1);
+    struct Case {
+        const char* what;
+        TWindowKind Kind;
+        TWindowRect Main;
+        int32_t Left, Top;
+    } cases[] = {
+        // Counters window 150 x 200.
+        {"flush right, tops level", TWindowKind::Counters, {100, 50, 506, 391}, 606, 50},
+        {"no room on the right: flush left", TWindowKind::Counters, {1000, 50, 250, 300}, 850, 50},
+        {"no room on either side: kept on the screen", TWindowKind::Counters, {100, 50, 1100, 300}, 1130, 50},
+        {"main window low: kept on the screen", TWindowKind::Counters, {100, 900, 300, 124}, 400, 824},
+        // Playback bar 509 x 55.
+        {"below, left edges level", TWindowKind::ProgressBar, {100, 50, 506, 391}, 100, 441},
+        {"no room below: above", TWindowKind::ProgressBar, {100, 700, 300, 300}, 100, 645},
+        {"no room below or above: kept on the screen",
+         TWindowKind::ProgressBar,
+         {900, 20, 300, 1000},
+         771,
+         969},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool counters = c.Kind == TWindowKind::Counters;
+        const TWindowRect r =
+            SettingsWindowPlace(c.Kind, counters ? 150 : 509, counters ? 200 : 55, c.Main, screen);
+        EXPECT_EQ(r.Left, c.Left);
+        EXPECT_EQ(r.Top, c.Top);
+    }
+    // The main window not known yet: the default place.
+    const TWindowRect unknown = SettingsWindowPlace(TWindowKind::Counters, 150, 200, std::nullopt, screen);
+    EXPECT_EQ(unknown.Left, 158);
+    EXPECT_EQ(unknown.Top, 52);
+}
+
+TEST_F(OptionsTest, ASavedPlaceIsKeptWhereverTheMainWindowIs) {
+    const TScreenSize screen{1280, 1024};
+    ApplyDefaultSettings();
+    CountersPlaceDefault = ProgressBarPlaceDefault = 0; // a settings file named both places
+    Options.posCountersX = 158;
+    Options.posCountersY = 52;
+    Options.posProgressBarX = 2000;
+    Options.posProgressBarY = 10;
+    const TWindowRect main{100, 50, 506, 391};
+    const TWindowRect counters = SettingsWindowPlace(TWindowKind::Counters, 150, 200, main, screen);
+    EXPECT_EQ(counters.Left, 158);
+    EXPECT_EQ(counters.Top, 52);
+    const TWindowRect bar = SettingsWindowPlace(TWindowKind::ProgressBar, 509, 55, main, screen);
+    EXPECT_EQ(bar.Left, 1280 - 509) << "kept on the screen";
+    EXPECT_EQ(bar.Top, 10);
+}
+
+TEST_F(OptionsTest, RestoreWithoutASavedPlacePutsTheCountersBesideTheMovedMainWindow) {
+    SetScreen(1280, 1024);
+    ApplyDefaultSettings();
+    FakeWindows windows;
+    windows.Existing[TWindowKind::Main] = {0, 0, 300, 400};
+    windows.Existing[TWindowKind::Counters] = {158, 52, 150, 200};
+    windows.Existing[TWindowKind::ProgressBar] = {0, 0, 509, 55};
+    windows.Install();
+    Options.posMainX = 200;
+    Options.posMainY = 100;
+
+    RestoreWindowPositions();
+
+    EXPECT_EQ(windows.Existing[TWindowKind::Main].Left, 200);
+    EXPECT_EQ(windows.Existing[TWindowKind::Counters].Left, 500);
+    EXPECT_EQ(windows.Existing[TWindowKind::Counters].Top, 100);
+    EXPECT_EQ(windows.Existing[TWindowKind::ProgressBar].Left, 200);
+    EXPECT_EQ(windows.Existing[TWindowKind::ProgressBar].Top, 500);
+}
+
 TEST_F(OptionsTest, RestoreWithoutWindowsDoesNothing) {
     Options.posMainX = 3000;
     RestoreWindowPositions();

@@ -514,6 +514,37 @@ TEST_F(SettingsFileTest, GoodFileBringsWindowsTextsAndLevelInLine) {
     EXPECT_EQ(GameLevel, glExpert);
 }
 
+// A window whose place no file named goes beside the main window; one the file names stays.
+TEST_F(SettingsFileTest, OnlyAFileThatNamesAWindowsPlaceMakesItTheSavedOne) {
+    const struct {
+        const char* what;
+        const char* file; // nullptr: no settings file
+        uint8_t counters, bar;
+    } cases[] = {
+        {"first start", nullptr, 1, 1},
+        {"file without the places", "doStartUpMode=2\r\n", 1, 1},
+        {"counters place", "posCountersX=400\r\n", 0, 1},
+        {"playback bar place, any letter case", "POSPROGRESSBARY=10\r\n", 1, 0},
+        {"rejected file", "posCountersX=400\r\nposProgressBarX=5\r\nReplayName=Edited\r\ncsO=1\r\n", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Path());
+        if (c.file) WriteFile(c.file);
+        FreshStart();
+        CountersPlaceDefault = ProgressBarPlaceDefault = 2;
+        LoadSettings();
+        EXPECT_EQ(CountersPlaceDefault, c.counters);
+        EXPECT_EQ(ProgressBarPlaceDefault, c.bar);
+    }
+    // What the program writes names both places.
+    SaveSettings();
+    FreshStart();
+    LoadSettings();
+    EXPECT_EQ(CountersPlaceDefault, 0);
+    EXPECT_EQ(ProgressBarPlaceDefault, 0);
+}
+
 TEST_F(SettingsFileTest, HandEditedFileIsKeptUnderDatedBackupAndDefaultsApply) {
     ApplyDefaultSettings();
     Options.ReplayName = "Cheater";

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "settings/options.h"
 #include "settings/settingsfile.h"
 #include "testutil.h"
+#include "ui/x11wm.h"
 
 namespace quorlet {
 namespace {
@@ -254,6 +257,111 @@ TEST_F(X11GameStartTest, GamesOnDifferentProgramFoldersRunSideBySide) {
     }
     for (std::size_t i = 0; i < games.size(); ++i)
         EXPECT_EQ(PressAndWaitForEnd(*games[i], shown[i].mainWindow, QStringLiteral("alt+F4")), 0);
+}
+
+// The game started on the test's program folder with `settings` as its settings file, held
+// still (as on a slow machine) from the moment the window manager gives its main window the
+// keyboard, while `act` does what the player does then: the player's keys and clicks surely
+// come while the start still builds the other windows.
+class X11GameStartInputTest : public X11GameStartTest {
+  protected:
+    void SetUp() override {
+        X11GameStartTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(x.Ok());
+        ASSERT_TRUE(x.WindowManagerRuns()) << "run under a window manager (tests/x11session.sh)";
+    }
+    // The main window; 0 when none took the keyboard.
+    xcb_window_t StartAndActAtOnce(QProcess& game, const std::string& settings,
+                                   const std::function<void(xcb_window_t main)>& act) {
+        for (const auto& entry : fs::directory_iterator(Home()))
+            fs::remove_all(entry.path());
+        std::ofstream(Home() + kSettingsFileName, std::ios::binary) << settings;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORLET_HOME"), QString::fromStdString(Home()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        game.setProcessEnvironment(env);
+        game.start(QStringLiteral(QUORLET_GAME_BINARY), {});
+        if (!game.waitForStarted(5000)) return 0;
+        pid_ = static_cast<uint32_t>(game.processId());
+        xcb_window_t main = 0;
+        for (int ms = 0; ms < 10000 && !main; ++ms) {
+            if (const xcb_window_t focus = x.InputFocus(); Ours(focus) && x.ActiveWindow() == focus)
+                main = focus;
+            else
+                usleep(1000);
+        }
+        if (!main) return 0;
+        ::kill(static_cast<pid_t>(pid_), SIGSTOP);
+        act(main);
+        ::kill(static_cast<pid_t>(pid_), SIGCONT);
+        return main;
+    }
+    bool Ours(xcb_window_t window) { return window != 0 && x.Pid(window) == pid_; }
+    // Waits until the game ends; false (and the game killed) when it did not within 10 s.
+    static bool Ended(QProcess& game) {
+        if (game.waitForFinished(10000)) return true;
+        game.kill();
+        game.waitForFinished();
+        return false;
+    }
+    static void Close(xcb_window_t window) {
+        Run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+        Run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+    }
+
+    test::TX11Display x;
+    uint32_t pid_ = 0;
+};
+
+// With question marks on, a reminder box came up while the start built the other windows: a
+// key and a click made on the main window the moment it showed were lost (the key 3 gave no
+// Expert board, the click opened nothing). Without the box, a key that came with the window's
+// focus could miss its shortcut.
+TEST_F(X11GameStartInputTest, AKeyAndAClickTheMomentTheWindowShowsAreNotLost) {
+    for (const bool marks : {true, false}) {
+        SCOPED_TRACE(marks ? "question marks on" : "question marks off");
+        QProcess game;
+        const xcb_window_t main =
+            StartAndActAtOnce(game, marks ? "doMarks=1\r\n" : "doMarks=0\r\n", [&](xcb_window_t w) {
+                const QPoint cell = x.Client(w).value_or(QRect()).topLeft() + QPoint(40, 120);
+                Run({QStringLiteral("key"), QStringLiteral("3"), QStringLiteral("mousemove"),
+                     QString::number(cell.x()), QString::number(cell.y()), QStringLiteral("click"),
+                     QStringLiteral("1")});
+            });
+        ASSERT_NE(main, 0u) << "the main window did not show";
+
+        // The reminder, answered with Enter: the box that belongs to the main window (the
+        // counters window, shown too, does not).
+        xcb_window_t box = 0;
+        for (int tenth = 0; tenth < (marks ? 50 : 5) && !box; ++tenth) {
+            const std::vector<xcb_window_t> clients = x.Clients();
+            const auto other = std::find_if(clients.begin(), clients.end(), [&](xcb_window_t w) {
+                return w != main && Ours(w) && x.TransientFor(w) == main;
+            });
+            if (other != clients.end()) box = *other;
+            if (!box) usleep(100000);
+        }
+        EXPECT_EQ(box != 0, marks) << "the reminder box";
+        if (box) {
+            Run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
+            Run({QStringLiteral("key"), QStringLiteral("Return")});
+        }
+        Close(main);
+        EXPECT_TRUE(Ended(game)) << "the game did not close";
+        const std::string protocol = test::ReadFileText(Home() + "_debug_protocol_last.txt");
+        EXPECT_NE(protocol.find("game start on Exp board 30x16, 99 mines"), std::string::npos) << protocol;
+    }
+}
+
+// Closed the moment it showed, the window went and the program stayed: the close was handled
+// before the program's loop ran, and its end with it.
+TEST_F(X11GameStartInputTest, AWindowClosedTheMomentItShowsEndsTheGame) {
+    QProcess game;
+    ASSERT_NE(StartAndActAtOnce(game, "doMarks=0\r\n", [](xcb_window_t main) { Close(main); }), 0u);
+    EXPECT_TRUE(Ended(game)) << "the game did not end";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0);
 }
 
 } // namespace

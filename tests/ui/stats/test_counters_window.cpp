@@ -129,9 +129,10 @@ TEST_F(CountersWindowTest, OffScreenSavedPositionIsPulledBackOntoTheScreen) {
     Options.posCountersX = 100000;
     Options.posCountersY = -500;
     Open();
-    // The start-up reads the settings: place the position after that.
+    // The start-up reads the settings: place the position after that, as a file names it.
     Options.posCountersX = 100000;
     Options.posCountersY = -500;
+    CountersPlaceDefault = 0;
     counters = std::make_unique<TCounters>();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
 

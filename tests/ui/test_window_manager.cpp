@@ -1,0 +1,310 @@
+// The windows as a window manager has them (openbox, started by the ui_tests_x11 run): a window
+// that disables the main window stays in front of it, and every window shows on the screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/BoardView.h"
+#include "app/FMain.h"
+#include "app/FProgressBar.h"
+#include "app/Fdebug.h"
+#include "app/programwindows.h"
+#include "app/settings/FAbout.h"
+#include "app/settings/FOptions.h"
+#include "app/settings/Fcustom_board_size.h"
+#include "app/settings/Fdebug_command.h"
+#include "app/stats/FCounters.h"
+#include "app/stats/FFormula.h"
+#include "app/stats/FHistory.h"
+#include "app/stats/Flhs_gain.h"
+#include "app/stats/Flocal_high_scores.h"
+#include "core/FData.h"
+#include "core/qvf.h"
+#include "core/uihooks.h"
+#include "settings/options.h"
+#include "settings/settingsfile.h"
+#include "testutil.h"
+#include "ui/x11wm.h"
+
+namespace quorlet {
+namespace {
+
+class X11WindowManagerTest : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X11 display";
+        ASSERT_TRUE(x.Ok());
+        ASSERT_TRUE(x.WindowManagerRuns()) << "run under a window manager (tests/x11session.sh)";
+        x.Wait = [](int ms) { QTest::qWait(ms); };
+        EngineTest::SetUp();
+    }
+    void TearDown() override {
+        windows.reset();
+        EngineTest::TearDown();
+    }
+
+    // The program's windows as the player's start makes them, the main window shown with its
+    // frame's corner at `at`.
+    TMain* Start(const QPoint& at) {
+        windows = std::make_unique<TProgramWindows>();
+        UiHooks.ShowMessageBox = [](const std::string&) {};
+        TMain* main = windows->mainWindow.get();
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return x.Frame(Id(main)).has_value(); }, 3000));
+        main->move(at);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return x.Frame(Id(main)).value_or(QRect()).topLeft() == at; }, 3000))
+            << "the main window went to " << x.Frame(Id(main)).value_or(QRect()).left() << ","
+            << x.Frame(Id(main)).value_or(QRect()).top();
+        return main;
+    }
+    static xcb_window_t Id(const QWidget* window) { return static_cast<xcb_window_t>(window->winId()); }
+    // The player's key, to the window that has the focus.
+    static void Key(const char* key) {
+        test::Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(key)});
+    }
+    void Activate(QWidget* window) {
+        test::Xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Id(window))});
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return x.ActiveWindow() == Id(window) && window->isActiveWindow(); }, 2000));
+    }
+    // The topmost of the managed windows at `point`.
+    xcb_window_t TopWindowAt(const QPoint& point) {
+        const std::vector<xcb_window_t> stacking = x.Stacking();
+        for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
+            if (x.Frame(*it).value_or(QRect()).contains(point)) return *it;
+        return 0;
+    }
+    // The player brings `window` to the front: a click on its title bar where no other window
+    // covers it, else (covered all along) its activation, as a task bar gives it. True for a click.
+    bool RaiseByPlayer(QWidget* window) {
+        const QRect frame = x.Frame(Id(window)).value_or(QRect());
+        const QRect client = x.Client(Id(window)).value_or(QRect());
+        const int y = (frame.top() + client.top()) / 2;
+        bool clicked = false;
+        // Clear of the window menu on the left and the buttons on the right.
+        for (int at = frame.left() + 30; at < frame.right() - 60 && !clicked; at += 10) {
+            if (TopWindowAt(QPoint(at, y)) != Id(window)) continue;
+            test::Xdotool({QStringLiteral("mousemove"), QString::number(at), QString::number(y),
+                           QStringLiteral("click"), QStringLiteral("1")});
+            clicked = true;
+        }
+        if (!clicked) test::Xdotool({QStringLiteral("windowactivate"), QString::number(Id(window))});
+        EXPECT_TRUE(x.SyncWithWindowManager());
+        QApplication::processEvents();
+        return clicked;
+    }
+
+    test::TX11Display x;
+    std::unique_ptr<TProgramWindows> windows;
+};
+
+// The custom board dialog and the options were transient for Qt's hidden leader window: a click
+// on the main window's title bar raised it over them, and with the main window disabled the game
+// looked frozen. The custom dialog's first opening put its title bar above the screen.
+TEST_F(X11WindowManagerTest, EveryWindowThatDisablesAnotherStaysInFrontOfItAndShowsOnTheScreen) {
+    // At the screen's corner: a dialog centred on the main window is pushed to the edge. On
+    // Expert, where the custom dialog leaves the main window's title bar free.
+    TMain* main = Start(QPoint(0, 0));
+    Activate(main);
+    Key("3");
+    ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glExpert; }, 2000));
+    TOptions_window* options = windows->optionsWindow.get();
+    Tdebug* debug = windows->debugWindow.get();
+    struct TCase {
+        const char* what;
+        QWidget* window;
+        QWidget* opener;
+        std::function<void()> open, close;
+    };
+    const TCase cases[] = {
+        {"custom board (4)", windows->customBoard.get(), main, [] { Key("4"); },
+         [this] { windows->customBoard->ExitBtnClick(); }},
+        {"options (F5)", options, main, [] { Key("F5"); }, [options] { options->ExitBtnClick(); }},
+        {"high scores (F6)", windows->localHighScores.get(), main, [] { Key("F6"); },
+         [this] { windows->localHighScores->ExitBtnClick(); }},
+        {"history (F7)", windows->historyWindow.get(), main, [] { Key("F7"); },
+         [this] { windows->historyWindow->ExitBtnClick(); }},
+        {"about (F1)", windows->aboutBox.get(), main, [] { Key("F1"); },
+         [this] { windows->aboutBox->ExitBtnClick(); }},
+        {"debug protocol (D)", debug, main, [] { Key("d"); }, [debug] { debug->CloseBtnClick(); }},
+        {"high-score notice", windows->highScoreNotice.get(), main,
+         [this] { windows->highScoreNotice->ShowNotice(QStringLiteral("Congratulations")); },
+         [this] { windows->highScoreNotice->hide(); }},
+        // The two windows that disable another window than the main one.
+        {"formula editor over the options", windows->formulaEditor.get(), options,
+         [options] {
+             Key("F5");
+             ASSERT_TRUE(QTest::qWaitFor([options] { return options->isActiveWindow(); }, 2000));
+             options->sbAddFormulaClick();
+         },
+         [this, options] {
+             windows->formulaEditor->cancelBtnClick();
+             options->ExitBtnClick();
+         }},
+        {"command box over the debug protocol", windows->debugCommandBox.get(), debug,
+         [this, debug] {
+             Key("d");
+             ASSERT_TRUE(QTest::qWaitFor([debug] { return debug->isVisible(); }, 2000));
+             Activate(debug);
+             Key("Return");
+         },
+         [this, debug] {
+             windows->debugCommandBox->ExitBtnClick();
+             debug->CloseBtnClick();
+         }},
+    };
+    const QRect screen = x.Screen();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Activate(main);
+        c.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.window->isVisible() && x.Frame(Id(c.window)); }, 3000));
+        EXPECT_FALSE(c.opener->isEnabled());
+        EXPECT_EQ(x.TransientFor(Id(c.window)), Id(c.opener));
+        const QRect frame = *x.Frame(Id(c.window));
+        EXPECT_TRUE(screen.contains(frame))
+            << frame.left() << "," << frame.top() << " " << frame.width() << "x" << frame.height();
+
+        // The player brings the window behind to the front.
+        std::vector<QWidget*> behind = {main};
+        if (c.opener != main) behind.push_back(c.opener);
+        for (QWidget* window : behind) {
+            const bool clicked = RaiseByPlayer(window);
+            EXPECT_GT(x.StackIndex(Id(c.window)), x.StackIndex(Id(window)))
+                << (clicked ? "a click on the title bar of " : "the activation of ")
+                << window->metaObject()->className();
+        }
+        c.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main->isEnabled() && !c.window->isVisible(); }, 2000));
+    }
+}
+
+// The program started as the player starts it (the main window painted first) on the test's
+// program folder, with a counters template and the settings file `settings` (none when empty).
+class X11WindowPlacesTest : public X11WindowManagerTest {
+  protected:
+    // A won Beginner game saved as a video in the program folder; its path.
+    std::string RecordAVideo() {
+        windows = std::make_unique<TProgramWindows>();
+        UiHooks.ShowMessageBox = [](const std::string&) {};
+        TMain* main = windows->mainWindow.get();
+        const auto click = [main](int c, int r) {
+            QTest::mouseClick(main->box, Qt::LeftButton, {}, QPoint(c * 16 + 8, r * 16 + 8));
+        };
+        click(3, 3);
+        for (int c = 0; c <= LastColumn && !GameOver; ++c)
+            for (int r = 0; r <= LastRow && !GameOver; ++r)
+                if (HiddenBoard[c][r] != csMine && VisibleBoard[c][r] == csCovered) click(c, r);
+        EXPECT_TRUE(GameOver);
+        const std::string path = Home() + "won.qvf";
+        EXPECT_TRUE(SaveReplayFile(path));
+        windows.reset();
+        return path;
+    }
+    // `video`, when given, is named on the command line.
+    TMain* StartGame(const std::string& settings, const std::string& video = {}) {
+        windows.reset();
+        ResetGlobals();
+        Options.LastPath = Home();
+        std::filesystem::remove(Home() + kSettingsFileName);
+        if (!settings.empty()) std::ofstream(Home() + kSettingsFileName, std::ios::binary) << settings;
+        std::ofstream(Home() + "_counter_template.txt", std::ios::binary) << "Time| TIME\r\n3BV| BBBV\r\n";
+        windows = std::make_unique<TProgramWindows>(QString::fromStdString(video),
+                                                    TMain::TStartupPaint::PaintFirst);
+        UiHooks.ShowMessageBox = [](const std::string&) {};
+        TMain* main = windows->mainWindow.get();
+        main->show();
+        EXPECT_TRUE(Framed(main));
+        return main;
+    }
+    // The frame of a shown window, once the manager has framed it and placed it.
+    std::optional<QRect> Framed(QWidget* window) {
+        if (!QTest::qWaitFor([&] { return window->isVisible() && x.Frame(Id(window)); }, 3000))
+            return std::nullopt;
+        EXPECT_TRUE(x.SyncWithWindowManager());
+        QApplication::processEvents();
+        return x.Frame(Id(window));
+    }
+};
+
+std::string Describe(const std::optional<QRect>& r) {
+    if (!r) return "not shown";
+    return std::to_string(r->left()) + "," + std::to_string(r->top()) + " " + std::to_string(r->width()) +
+           "x" + std::to_string(r->height());
+}
+
+// At its default place (158, 52) the counters window covered the timer and the cells of an
+// Intermediate or Expert board, and the playback bar at (0, 0) the main window's title and menu.
+TEST_F(X11WindowPlacesTest, WithoutASavedPlaceTheCountersAndThePlaybackBarStandFlushBesideTheMainWindow) {
+    const QRect screen = x.Screen();
+    const std::string video = RecordAVideo();
+    enum TSide { Right, Left, Below, Above, Saved };
+    const struct {
+        const char* what;
+        bool bar; // else the counters window
+        std::string settings;
+        TSide side;
+        QPoint saved;
+    } cases[] = {
+        {"counters, first start", false, "", Right, {}},
+        {"counters, Expert", false, "doStartUpMode=2\r\nposMainX=100\r\nposMainY=100\r\n", Right, {}},
+        {"counters, Expert at the screen's right edge",
+         false,
+         "doStartUpMode=2\r\nposMainX=760\r\nposMainY=300\r\n",
+         Left,
+         {}},
+        {"counters, a saved place",
+         false,
+         "doStartUpMode=2\r\nposCountersX=700\r\nposCountersY=600\r\n",
+         Saved,
+         {700, 600}},
+        {"playback bar, first start", true, "", Below, {}},
+        {"playback bar, the main window at the screen's bottom edge",
+         true,
+         "posMainX=300\r\nposMainY=800\r\n",
+         Above,
+         {}},
+        {"playback bar, a saved place",
+         true,
+         "posProgressBarX=600\r\nposProgressBarY=20\r\n",
+         Saved,
+         {600, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The bar shows when the player opens a video from the file manager: the game starts
+        // and plays it.
+        TMain* main = StartGame(c.settings, c.bar ? video : std::string());
+        QWidget* window = c.bar ? static_cast<QWidget*>(windows->progressBar.get()) : windows->counters.get();
+        const std::optional<QRect> w = Framed(window);
+        ASSERT_TRUE(w) << "not shown";
+        const QRect m = x.Frame(Id(main)).value_or(QRect());
+        SCOPED_TRACE("main window " + Describe(m) + ", the window " + Describe(w));
+        EXPECT_TRUE(screen.contains(*w));
+        const QPoint expected[] = {{m.left() + m.width(), m.top()},
+                                   {m.left() - w->width(), m.top()},
+                                   {m.left(), m.top() + m.height()},
+                                   {m.left(), m.top() - w->height()},
+                                   c.saved};
+        EXPECT_EQ(w->topLeft(), expected[c.side]);
+        if (c.side != Saved) {
+            EXPECT_FALSE(w->intersects(m));
+        }
+    }
+}
+
+} // namespace
+} // namespace quorlet
