@@ -26,8 +26,9 @@ int main(int argc, char* argv[]) {
         // before the others are built, and no input is handled until they all exist.
         quorlet::TProgramWindows windows(args.size() > 1 ? args.at(1) : QString(),
                                          quorlet::TMain::TStartupPaint::PaintFirst);
+        // The main window is on screen already; a player who closed it during the start has
+        // the program end at once, so it is not shown again here.
         if (!windows.StartedUp()) return 0;
-        windows.mainWindow->show();
         return app.exec();
     } catch (...) {
         quorlet::ReportApplicationInitFailure();

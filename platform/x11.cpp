@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 // After the Qt headers: X11 headers define macros that clash with Qt's names.
 #include <xcb/xcb.h>
@@ -40,26 +41,42 @@ void X11Sync() {
         TReply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
+namespace {
+
+// Up to `count` 32-bit values of `window`'s property `name` of `type`; fewer when it has fewer.
+std::vector<uint32_t> Property32(xcb_connection_t* c, xcb_window_t window, const char* name, xcb_atom_t type,
+                                 uint32_t count) {
+    TReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    if (!atom || atom->atom == XCB_ATOM_NONE) return {};
+    TReply<xcb_get_property_reply_t> property(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom->atom, type, 0, count), nullptr));
+    if (!property || property->type != type || property->format != 32) return {};
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(property.get()));
+    const int n = xcb_get_property_value_length(property.get()) / 4;
+    return std::vector<uint32_t>(values, values + n);
+}
+
+} // namespace
+
 std::optional<QRect> X11ActiveWindowRect() {
     xcb_connection_t* c = X11Connection();
     const uint32_t root = X11RootWindow();
     if (!c || !root) return std::nullopt;
-    const char name[] = "_NET_ACTIVE_WINDOW";
-    TReply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE) return std::nullopt;
-    TReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (!property || property->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(property.get()) < 4)
-        return std::nullopt;
-    xcb_window_t window = 0;
-    std::memcpy(&window, xcb_get_property_value(property.get()), sizeof window);
-    if (window == 0) return std::nullopt;
+    const std::vector<uint32_t> active = Property32(c, root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 1);
+    if (active.empty() || active[0] == 0) return std::nullopt;
+    const xcb_window_t window = active[0];
     TReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     TReply<xcb_translate_coordinates_reply_t> origin(
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
     if (!geometry || !origin || geometry->width == 0 || geometry->height == 0) return std::nullopt;
-    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    QRect rect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    // The window's rectangle takes in the title bar and borders the window manager draws.
+    if (const std::vector<uint32_t> frame = Property32(c, window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 4);
+        frame.size() == 4)
+        rect.adjust(-static_cast<int>(frame[0]), -static_cast<int>(frame[2]), static_cast<int>(frame[1]),
+                    static_cast<int>(frame[3]));
+    return rect;
 }
 
 } // namespace quorlet

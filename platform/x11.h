@@ -20,8 +20,9 @@ uint32_t X11RootWindow();
 // painted is on the screen. Nothing without xcb; no event is handled.
 void X11Sync();
 
-// The window the window manager names active (_NET_ACTIVE_WINDOW of the root), in screen
-// coordinates; empty without xcb, without the property (no window manager) or without a window.
+// The window the window manager names active (_NET_ACTIVE_WINDOW of the root), with the frame
+// it draws around it, in screen coordinates; empty without xcb, without the property (no window
+// manager) or without a window.
 std::optional<QRect> X11ActiveWindowRect();
 
 } // namespace quorlet

@@ -261,8 +261,16 @@ TEST_F(X11ScreenshotTest, F12SavesTheActiveWindowAndShiftF12TheWholeScreen) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    const QRect active = X11ActiveWindowRect().value_or(QApplication::activeWindow() ? QApplication::activeWindow()->frameGeometry()
-                                                                                      : w.frameGeometry());
+    // The window with its title bar and borders; the window manager names the active window a
+    // moment after Qt knows it.
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return X11ActiveWindowRect().value_or(QRect()) == w.frameGeometry(); }, 3000))
+        << "the active window " << text(X11ActiveWindowRect().value_or(QRect())) << ", the main window's frame "
+        << text(w.frameGeometry());
+    const QRect active = w.frameGeometry();
     QTest::keyClick(&w, Qt::Key_F12);
     QTest::keyClick(&w, Qt::Key_F12, Qt::ShiftModifier);
     ASSERT_EQ(FilesIn(Home() + "screenshots"), (std::vector<std::string>{"ScreenShot_0000.jpg", "ScreenShot_0001.jpg"}));

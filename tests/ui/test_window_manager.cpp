@@ -74,11 +74,16 @@ class X11WindowManagerTest : public test::EngineTest {
     static void Key(const char* key) {
         test::Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(key)});
     }
+    // Asked again when the window manager let a request pass, as a player clicks again.
     void Activate(QWidget* window) {
-        test::Xdotool(
-            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Id(window))});
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return x.ActiveWindow() == Id(window) && window->isActiveWindow(); }, 2000));
+        bool active = false;
+        for (int attempt = 0; attempt < 4 && !active; ++attempt) {
+            test::Xdotool(
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Id(window))});
+            active = QTest::qWaitFor(
+                [&] { return x.ActiveWindow() == Id(window) && window->isActiveWindow(); }, 1500);
+        }
+        EXPECT_TRUE(active) << window->metaObject()->className() << " did not become active";
     }
     // The topmost of the managed windows at `point`.
     xcb_window_t TopWindowAt(const QPoint& point) {
