@@ -279,6 +279,7 @@ void TMain::ReloadInterface() {
         ApplyMenuCaptions();
         setFixedSize(l.clientWidth, l.clientHeight + menuBar()->sizeHint().height());
         KeepWindowOnScreen();
+        FollowMainWindow();
         ShowPlayerName();
     } catch (const std::exception&) {
         DebugLog("fatal error: can not reload human interface");

@@ -263,18 +263,30 @@ TWindowRect SettingsWindowPlace(TWindowKind kind, int32_t width, int32_t height,
     return rect;
 }
 
+namespace {
+
+void PlaceSettingsWindow(TWindowKind kind, const std::optional<TScreenSize>& screen) {
+    const std::optional<TWindowRect> rect = UiHooks.WindowRect(kind);
+    if (!rect) return; // not created yet
+    const std::optional<TWindowRect> main =
+        kind == TWindowKind::Main ? std::nullopt : UiHooks.WindowRect(TWindowKind::Main);
+    const TWindowRect at = SettingsWindowPlace(kind, rect->Width, rect->Height, main, screen);
+    UiHooks.MoveWindow(kind, at.Left, at.Top);
+}
+
+} // namespace
+
 void RestoreWindowPositions() {
     if (!UiHooks.WindowRect || !UiHooks.MoveWindow) return;
     const std::optional<TScreenSize> screen = CurrentScreenSize();
     // The main window first: the others may go beside it.
-    for (const TWindowKind kind : {TWindowKind::Main, TWindowKind::ProgressBar, TWindowKind::Counters}) {
-        const std::optional<TWindowRect> rect = UiHooks.WindowRect(kind);
-        if (!rect) continue; // not created yet
-        const std::optional<TWindowRect> main =
-            kind == TWindowKind::Main ? std::nullopt : UiHooks.WindowRect(TWindowKind::Main);
-        const TWindowRect at = SettingsWindowPlace(kind, rect->Width, rect->Height, main, screen);
-        UiHooks.MoveWindow(kind, at.Left, at.Top);
-    }
+    for (const TWindowKind kind : {TWindowKind::Main, TWindowKind::ProgressBar, TWindowKind::Counters})
+        PlaceSettingsWindow(kind, screen);
+}
+
+void FollowMainWindow() {
+    if (!CountersPlaceDefault || !UiHooks.WindowRect || !UiHooks.MoveWindow) return;
+    PlaceSettingsWindow(TWindowKind::Counters, CurrentScreenSize());
 }
 
 } // namespace quorlet

@@ -50,6 +50,11 @@ TWindowRect SettingsWindowPlace(TWindowKind kind, int32_t width, int32_t height,
 // places (SettingsWindowPlace), each kept on screen. Options itself is not changed.
 void RestoreWindowPositions();
 
+// After the main window changed its size (another level): the counters window, while it is at
+// its default place, goes beside the main window again, so that it never covers the board. A
+// window the player placed stays where it is.
+void FollowMainWindow();
+
 // The screen from the UI hook; empty without a screen.
 std::optional<TScreenSize> CurrentScreenSize();
 

@@ -328,6 +328,7 @@ void TCounters::FormMouseDown(QMouseEvent* event) {
     ResetSelection();
     if (event->button() != Qt::LeftButton) return;
     dragging_ = true;
+    dragStart_ = frameGeometry().topLeft();
     // The window keeps the grabbed point under the cursor; only the position changes while
     // moving, so a drag costs nothing but the move.
     grab_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
@@ -355,7 +356,10 @@ void TCounters::FormMouseUp() {
         main->raise();
         main->activateWindow();
     }
+    const bool dragged = dragging_ && frameGeometry().topLeft() != dragStart_;
     dragging_ = false;
+    // Placed by the player: it no longer follows the main window from its default place.
+    if (dragged) CountersPlaceDefault = 0;
     if (!main) return;
     const TWindowRect docked =
         DockCountersWindow(RectOf(frameGeometry()), RectOf(main->frameGeometry()), main->isEnabled());

@@ -497,6 +497,30 @@ TEST_F(OptionsTest, RestoreWithoutASavedPlacePutsTheCountersBesideTheMovedMainWi
     EXPECT_EQ(windows.Existing[TWindowKind::ProgressBar].Top, 500);
 }
 
+// A start on Beginner put the counters window beside the narrow main window; a switch to
+// Expert widened the main window under it, and it covered the timer and the board's corner.
+TEST_F(OptionsTest, TheCountersFollowTheMainWindowsNewSizeOnlyFromTheirDefaultPlace) {
+    SetScreen(1280, 1024);
+    ApplyDefaultSettings();
+    FakeWindows windows;
+    windows.Existing[TWindowKind::Main] = {100, 50, 506, 391}; // grown from 152 wide
+    windows.Existing[TWindowKind::Counters] = {252, 50, 150, 200};
+    windows.Existing[TWindowKind::ProgressBar] = {0, 0, 509, 55};
+    windows.Install();
+
+    FollowMainWindow();
+    EXPECT_EQ(windows.Existing[TWindowKind::Counters].Left, 606);
+    EXPECT_EQ(windows.Existing[TWindowKind::Counters].Top, 50);
+    EXPECT_EQ(windows.Existing[TWindowKind::ProgressBar].Left, 0) << "placed when it shows";
+    EXPECT_EQ(windows.Existing[TWindowKind::Main].Left, 100);
+
+    // Placed by the player or by a settings file: it stays.
+    CountersPlaceDefault = 0;
+    windows.Existing[TWindowKind::Counters] = {252, 50, 150, 200};
+    FollowMainWindow();
+    EXPECT_EQ(windows.Existing[TWindowKind::Counters].Left, 252);
+}
+
 TEST_F(OptionsTest, RestoreWithoutWindowsDoesNothing) {
     Options.posMainX = 3000;
     RestoreWindowPositions();

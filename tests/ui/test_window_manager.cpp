@@ -311,5 +311,46 @@ TEST_F(X11WindowPlacesTest, WithoutASavedPlaceTheCountersAndThePlaybackBarStandF
     }
 }
 
+// Started on Beginner, the counters window stood beside the narrow main window; the key 3 widened
+// the main window under it, and it covered the timer and the board's corner again.
+TEST_F(X11WindowPlacesTest, FromItsDefaultPlaceTheCountersWindowFollowsTheMainWindowUntilThePlayerMovesIt) {
+    TMain* main = StartGame("");
+    QWidget* counters = windows->counters.get();
+    ASSERT_TRUE(Framed(counters));
+    Activate(main);
+    Key("3");
+    ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glExpert; }, 2000));
+    EXPECT_TRUE(x.SyncWithWindowManager());
+    QApplication::processEvents();
+    QRect m = x.Frame(Id(main)).value_or(QRect());
+    std::optional<QRect> w = Framed(counters);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
+    EXPECT_FALSE(w->intersects(m));
+
+    // The player drags it below the main window, away from every edge it docks to; there it stays.
+    const QRect client = x.Client(Id(counters)).value_or(QRect());
+    const QPoint grab = client.center();
+    const QPoint drop(m.left() + 200, m.bottom() + 150);
+    test::Xdotool({QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y()),
+                   QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = grab + (drop - grab) * step / 5;
+        test::Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        QTest::qWait(20);
+    }
+    test::Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !windows->counters->Dragging(); }, 2000));
+    EXPECT_TRUE(x.SyncWithWindowManager());
+    QApplication::processEvents();
+    const QRect dropped = x.Frame(Id(counters)).value_or(QRect());
+    Activate(main);
+    Key("1");
+    ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glBeginner; }, 2000));
+    EXPECT_TRUE(x.SyncWithWindowManager());
+    QApplication::processEvents();
+    EXPECT_EQ(x.Frame(Id(counters)).value_or(QRect()).topLeft(), dropped.topLeft()) << Describe(dropped);
+}
+
 } // namespace
 } // namespace quorlet
