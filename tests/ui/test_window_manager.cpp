@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +30,9 @@
 #include "app/stats/FHistory.h"
 #include "app/stats/Flhs_gain.h"
 #include "app/stats/Flocal_high_scores.h"
+#include "app/uihooks_qt.h"
 #include "core/FData.h"
+#include "core/debuglog.h"
 #include "core/qvf.h"
 #include "core/uihooks.h"
 #include "settings/options.h"
@@ -195,6 +199,44 @@ TEST_F(X11WindowManagerTest, EveryWindowThatDisablesAnotherStaysInFrontOfItAndSh
         c.close();
         EXPECT_TRUE(QTest::qWaitFor([&] { return main->isEnabled() && !c.window->isVisible(); }, 2000));
     }
+}
+
+// A message shown while none of the program's windows was active (the start's held messages
+// before the window manager focused the main window, a message while the player works in another
+// program) had no owner: a click on the main window's title bar put the main window over it, and
+// the game, waiting for the hidden box, looked frozen.
+TEST_F(X11WindowManagerTest, AMessageWhileNoWindowOfOursIsActiveStaysInFrontOfTheMainWindow) {
+    TMain* main = Start(QPoint(100, 100));
+    InstallQtUiHooks();
+    const xcb_window_t other = x.CreateWindow(QRect(700, 500, 200, 150));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.Frame(other).has_value(); }, 3000));
+    test::Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(other)});
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 3000));
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+                return box && x.Frame(Id(box));
+            },
+            3000);
+        if (!shown) {
+            ADD_FAILURE() << "no box";
+            if (box) box->done(QMessageBox::Yes);
+            return;
+        }
+        EXPECT_EQ(x.TransientFor(Id(box)), Id(main));
+        const bool clicked = RaiseByPlayer(main);
+        EXPECT_GT(x.StackIndex(Id(box)), x.StackIndex(Id(main)))
+            << (clicked ? "a click on the main window's title bar" : "the main window's activation");
+        checked = true;
+        box->done(QMessageBox::Yes);
+    });
+    ShowMessageBox("A message of the start");
+    EXPECT_TRUE(checked);
+    x.DestroyWindow(other);
 }
 
 // The program started as the player starts it (the main window painted first) on the test's
