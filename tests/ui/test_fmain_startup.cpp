@@ -8,6 +8,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
+
+// After the Qt headers: X11 headers define macros that clash with Qt's names.
+#include <xcb/xcb.h>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -33,8 +37,10 @@
 #include "app/firstpaint.h"
 #include "app/programwindows.h"
 #include "app/stats/FHistory.h"
+#include "core/debuglog.h"
 #include "core/startup.h"
 #include "platform/singleinstance.h"
+#include "platform/x11.h"
 #include "settings/settingsfile.h"
 #include "stats/gamerecord.h"
 #include "stats/historyfile.h"
@@ -422,6 +428,68 @@ TEST_F(MainWindowTest, PluginLinesLoggedBeforeTheDebugWindowExistsShowInIt) {
     EXPECT_GT(failed, report);
     EXPECT_GT(searching, failed);
     main.setEnabled(true);
+}
+
+// A widget that counts the keys it is given.
+class TKeyCounter : public QWidget {
+  public:
+    int keys = 0;
+
+  protected:
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
+class X11StartupHoldTest : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X11 display";
+        EngineTest::SetUp();
+    }
+    // A key press already on its way from the X server to the program: sent to `window` over the
+    // program's own connection, so the server hands it over before it answers anything asked
+    // after it.
+    static void KeyOnItsWay(const QWidget& window) {
+        static uint32_t time = 1000;
+        xcb_connection_t* c = X11Connection();
+        for (const uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+            xcb_key_press_event_t key{};
+            key.response_type = type;
+            key.detail = 38; // any key: the counter takes them all
+            key.time = time += 100;
+            key.root = X11RootWindow();
+            key.event = static_cast<xcb_window_t>(window.winId());
+            key.same_screen = 1;
+            xcb_send_event(c, 0, key.event,
+                           type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&key));
+        }
+        xcb_flush(c);
+    }
+};
+
+// A key pressed just before the start ended was read only after the box of the start's messages
+// had opened: it went to the window under the box and was lost.
+TEST_F(X11StartupHoldTest, AKeyOnItsWayWhenTheStartEndsIsHandledBeforeTheHeldMessages) {
+    TKeyCounter window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int missed = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        int keysAtTheBox = -1;
+        UiHooks.ShowMessageBox = [&](const std::string&) { keysAtTheBox = window.keys; };
+        const int before = window.keys;
+        {
+            TStartupMessageHold hold;
+            ShowMessageBox("held");
+            KeyOnItsWay(window);
+            hold.End([] { return true; });
+        }
+        missed += keysAtTheBox != before + 1;
+    }
+    EXPECT_EQ(missed, 0) << "of 20 keys";
 }
 
 } // namespace
