@@ -42,7 +42,7 @@ int32_t CountersLeftBesideMain(const TWindowRect& main, int32_t width,
 
 TWindowRect KeepCountersDocked(const TWindowRect& c, const TWindowRect& before, const TWindowRect& after,
                                int32_t width, int32_t height, const std::optional<TScreenSize>& screen) {
-    // Touching the main window: beside it (a corner counts), or over it.
+    // Touching the main window: beside it (a corner counts), or above it.
     const bool besideRight = c.Left == Right(before);
     const bool besideLeft = Right(c) == before.Left;
     const bool rowsMeet = c.Top <= Bottom(before) && Bottom(c) >= before.Top;
