@@ -47,6 +47,8 @@ class TMain : public QMainWindow {
 
     // False when start-up was refused (another instance, no memory): the caller quits.
     bool StartedUp() const { return startedUp_; }
+    // True once the window has closed (the program ends); a window the boss key hid is open.
+    bool Closed() const { return closed_; }
 
     // ---- Drawing ----
     void RedrawBoard();

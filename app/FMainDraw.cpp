@@ -26,6 +26,7 @@
 #include "settings/countries.h"
 #include "settings/languageapply.h"
 #include "settings/options.h"
+#include "stats/countersdock.h"
 
 namespace quorlet {
 
@@ -245,6 +246,8 @@ void TMain::KeepWindowOnScreen() {
 
 void TMain::ReloadInterface() {
     try {
+        const QRect frame = frameGeometry();
+        const TWindowRect before{frame.left(), frame.top(), frame.width(), frame.height()};
         BeginnerBtn->setChecked(GameLevel == glBeginner);
         IntermediateBtn->setChecked(GameLevel == glIntermediate);
         ExpertBtn->setChecked(GameLevel == glExpert);
@@ -279,7 +282,7 @@ void TMain::ReloadInterface() {
         ApplyMenuCaptions();
         setFixedSize(l.clientWidth, l.clientHeight + menuBar()->sizeHint().height());
         KeepWindowOnScreen();
-        FollowMainWindow();
+        KeepCountersDockedToMainWindow(before);
         ShowPlayerName();
     } catch (const std::exception&) {
         DebugLog("fatal error: can not reload human interface");

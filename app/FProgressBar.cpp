@@ -160,7 +160,7 @@ void TProgressBar::FormCreate() {
     speedSelEnd_ = kRealTimeSpeed;
     lSpeed->setText(QStringLiteral("1,00x"));
     lProgress->setText(QStringLiteral("0,00"));
-    PlaceSettingsWindow(this, TWindowKind::ProgressBar);
+    PlaceSettingsWindow(TWindowKind::ProgressBar);
     setWindowTitle(QString::fromStdString(UIText("0020")));
     if (!ReplayMode) {
         if (TMain* main = MainWindow())
@@ -190,7 +190,7 @@ void TProgressBar::SetupBar(int maximum) {
 }
 
 void TProgressBar::ShowWindow() {
-    PlaceSettingsWindow(this, TWindowKind::ProgressBar);
+    PlaceSettingsWindow(TWindowKind::ProgressBar);
     show();
 }
 

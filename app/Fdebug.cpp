@@ -3,14 +3,10 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QGuiApplication>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStringList>
 #include <QTimer>
-
-#include <climits>
 
 #include "app/secondary.h"
 #include "core/FData.h"
@@ -48,18 +44,6 @@ bool DefaultChooseFont(QWidget* parent, QFont& font) {
 }
 
 } // namespace
-
-QPoint CenteredOnOpener(const QRect& opener, const QSize& dialog, const QSize& screen) {
-    // trunc(left + width / 2 - dialog width / 2) over the exact halves: halving each width on its
-    // own would put an odd dialog on an even opener one pixel off.
-    auto centre = [](int start, int length, int inner) {
-        return static_cast<int32_t>((2 * int64_t{start} + length - inner) / 2);
-    };
-    const TWindowRect r = PlaceWindow(centre(opener.left(), opener.width(), dialog.width()),
-                                      centre(opener.top(), opener.height(), dialog.height()), dialog.width(),
-                                      dialog.height(), TScreenSize{screen.width(), screen.height()});
-    return {r.Left, r.Top};
-}
 
 Tdebug::Tdebug(QWidget* opener, QWidget* parent) : QMainWindow(parent, kOwnedWindowFlags), opener_(opener) {
     ChooseSaveFile = [this](const QString& folder, const QString& name) {
@@ -179,21 +163,7 @@ void Tdebug::FontBtnClick() {
 
 void Tdebug::CommandBtnClick() {
     // The command box places and shows itself, and disables this window.
-    if (UiHooks.ShowDebugCommandWindow) {
-        UiHooks.ShowDebugCommandWindow();
-        return;
-    }
-    if (!CommandBox) return;
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QSize screenSize = shown ? shown->geometry().size() : QSize(INT_MAX / 2, INT_MAX / 2);
-    CommandBox->move(CenteredOnOpener(frameGeometry(), CommandBox->frameGeometry().size(), screenSize));
-    KeepInFrontOf(CommandBox, this);
-    CommandBox->show();
-    QWidget* list = CommandBox->findChild<QWidget*>(QStringLiteral("dc"));
-    (list ? list : CommandBox)->setFocus();
-    CommandBox->raise();
-    CommandBox->activateWindow();
-    setEnabled(false);
+    if (UiHooks.ShowDebugCommandWindow) UiHooks.ShowDebugCommandWindow();
 }
 
 void Tdebug::ReturnToOpener() {

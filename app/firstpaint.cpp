@@ -1,5 +1,6 @@
 #include "app/firstpaint.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -10,6 +11,7 @@
 
 #include "core/debuglog.h"
 #include "core/uihooks.h"
+#include "platform/x11.h"
 
 namespace quorlet {
 
@@ -63,8 +65,14 @@ void TStartupMessageHold::End(const std::function<bool()>& stillOpen) {
     if (ended_) return;
     ended_ = true;
     UiHooks.ShowMessageBox = std::move(show_);
-    // The focus first: a key whose window is not yet the active one finds no shortcut.
+    // The focus first: a key whose window is not yet the active one finds no shortcut. And all
+    // the display holds for us: a key read only once the box below is open would go to the
+    // window under it and be lost.
+    X11TakeInPendingEvents(QEventLoop::ExcludeUserInputEvents);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Those passes kept the keys and clicks back; the display's events are handled again only
+    // after a wake-up, which nothing new on the display may bring.
+    if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher()) dispatcher->wakeUp();
     QCoreApplication::processEvents();
     std::vector<std::string> held;
     held.swap(held_);

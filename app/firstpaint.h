@@ -27,7 +27,7 @@ class TStartupMessageHold {
     TStartupMessageHold& operator=(const TStartupMessageHold&) = delete;
 
     // `stillOpen` tells whether the main window is still there once the input has been handed
-    // on: a player who closed it meanwhile gets no message.
+    // on: a player who closed it meanwhile gets no message (one hidden by the boss key does).
     void End(const std::function<bool()>& stillOpen);
 
   private:

@@ -45,7 +45,7 @@ TProgramWindows::TProgramWindows(const QString& firstArgument, TMain::TStartupPa
     customBoard = std::make_unique<Tcustom_board_size>();
     multiplayerWindow = std::make_unique<TMult>(mainWindow.get());
     formulaEditor = std::make_unique<TFormula>();
-    if (hold) hold->End([this] { return mainWindow->isVisible(); });
+    if (hold) hold->End([this] { return !mainWindow->Closed(); });
 }
 
 // Here, where the window types are complete.

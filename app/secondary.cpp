@@ -53,16 +53,6 @@ QRect FrameRect(const QWidget* window) {
     return window->geometry().marginsAdded(FrameMargins(window));
 }
 
-void PlaceSettingsWindow(QWidget* window, TWindowKind kind) {
-    const QRect frame = FrameRect(window);
-    const std::optional<TWindowRect> main = kind != TWindowKind::Main && UiHooks.WindowRect
-                                                ? UiHooks.WindowRect(TWindowKind::Main)
-                                                : std::nullopt;
-    const TWindowRect at =
-        SettingsWindowPlace(kind, frame.width(), frame.height(), main, CurrentScreenSize());
-    MoveFrameTo(window, QPoint(at.Left, at.Top));
-}
-
 void CenterFormOn(QWidget* window, const QWidget* opener) {
     if (!window || !opener) return;
     // The size its first show would give it, before that show.

@@ -6,8 +6,6 @@
 #include <QRect>
 #include <Qt>
 
-#include "core/uihooks.h"
-
 class QWidget;
 
 namespace quorlet {
@@ -25,9 +23,6 @@ QMargins FrameMargins(const QWidget* window);
 void MoveFrameTo(QWidget* window, const QPoint& corner);
 // The outer rectangle of `window`: its own area with FrameMargins around it.
 QRect FrameRect(const QWidget* window);
-// Moves `window`, one of those whose place the settings keep, to its place (SettingsWindowPlace:
-// the saved one, or beside the main window while only the default is known), by its frame.
-void PlaceSettingsWindow(QWidget* window, TWindowKind kind);
 
 // Moves `window` (by its frame) centred over `opener`, kept on the opener's screen.
 void CenterFormOn(QWidget* window, const QWidget* opener);

@@ -1,6 +1,9 @@
 #include "platform/x11.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <qguiapplication_platform.h>
 
 #include <cstdlib>
@@ -39,6 +42,57 @@ uint32_t X11RootWindow() {
 void X11Sync() {
     if (xcb_connection_t* c = X11Connection())
         TReply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+namespace {
+
+// Sees the mark X11TakeInPendingEvents sent itself come back.
+class TMarkWatch : public QAbstractNativeEventFilter {
+  public:
+    explicit TMarkWatch(xcb_window_t mark) : mark_(mark) {}
+    bool Seen() const { return seen_; }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        if (reinterpret_cast<const xcb_client_message_event_t*>(event)->window != mark_) return false;
+        seen_ = true;
+        return true;
+    }
+
+  private:
+    xcb_window_t mark_;
+    bool seen_ = false;
+};
+
+} // namespace
+
+void X11TakeInPendingEvents(QEventLoop::ProcessEventsFlags flags) {
+    xcb_connection_t* c = X11Connection();
+    const uint32_t root = X11RootWindow();
+    if (!c || !root) return;
+    // A window of ours that is never shown: the server sends the mark to its maker, after all
+    // it had for us before.
+    const xcb_window_t mark = xcb_generate_id(c);
+    const uint32_t overrideRedirect = 1;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, mark, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    TMarkWatch watch(mark);
+    QCoreApplication::instance()->installNativeEventFilter(&watch);
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = mark;
+    event.type = XCB_ATOM_INTEGER;
+    xcb_send_event(c, 0, mark, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_destroy_window(c, mark);
+    xcb_flush(c);
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(1000);
+    while (!watch.Seen() && limit.isActive())
+        QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::instance()->removeNativeEventFilter(&watch);
 }
 
 namespace {

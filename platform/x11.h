@@ -2,6 +2,7 @@
 // platform (offscreen, Wayland) every call answers "none".
 #pragma once
 
+#include <QEventLoop>
 #include <QRect>
 
 #include <cstdint>
@@ -19,6 +20,13 @@ uint32_t X11RootWindow();
 // Returns once the X server has handled every request sent so far (a round trip): what was
 // painted is on the screen. Nothing without xcb; no event is handled.
 void X11Sync();
+
+// Returns once every event the X server held for the program when called has been taken in by
+// the event loop run with `flags`: handled, or with QEventLoop::ExcludeUserInputEvents, keys and
+// clicks kept back for the next pass (a round trip alone is not enough: Qt reads the display on a
+// thread of its own). A mark the program sends itself, waited for a second at most. Nothing
+// without xcb.
+void X11TakeInPendingEvents(QEventLoop::ProcessEventsFlags flags);
 
 // The window the window manager names active (_NET_ACTIVE_WINDOW of the root), with the frame
 // it draws around it, in screen coordinates; empty without xcb, without the property (no window

@@ -8,6 +8,7 @@
 #include "core/debuglog.h"
 #include "core/textutil.h"
 #include "settings/FCap.h"
+#include "stats/countersdock.h"
 
 namespace quorlet {
 
@@ -242,10 +243,8 @@ TWindowRect SettingsWindowPlace(TWindowKind kind, int32_t width, int32_t height,
         rect.Left = Options.posCountersX;
         rect.Top = Options.posCountersY;
         if (CountersPlaceDefault && main) {
-            rect.Left = main->Left + main->Width;
+            rect.Left = CountersLeftBesideMain(*main, width, screen);
             rect.Top = main->Top;
-            if (screen && rect.Left + width > screen->Width && main->Left >= width)
-                rect.Left = main->Left - width;
         }
         break;
     case TWindowKind::ProgressBar:
@@ -263,30 +262,20 @@ TWindowRect SettingsWindowPlace(TWindowKind kind, int32_t width, int32_t height,
     return rect;
 }
 
-namespace {
-
-void PlaceSettingsWindow(TWindowKind kind, const std::optional<TScreenSize>& screen) {
+void PlaceSettingsWindow(TWindowKind kind) {
+    if (!UiHooks.WindowRect || !UiHooks.MoveWindow) return;
     const std::optional<TWindowRect> rect = UiHooks.WindowRect(kind);
     if (!rect) return; // not created yet
     const std::optional<TWindowRect> main =
         kind == TWindowKind::Main ? std::nullopt : UiHooks.WindowRect(TWindowKind::Main);
-    const TWindowRect at = SettingsWindowPlace(kind, rect->Width, rect->Height, main, screen);
+    const TWindowRect at = SettingsWindowPlace(kind, rect->Width, rect->Height, main, CurrentScreenSize());
     UiHooks.MoveWindow(kind, at.Left, at.Top);
 }
 
-} // namespace
-
 void RestoreWindowPositions() {
-    if (!UiHooks.WindowRect || !UiHooks.MoveWindow) return;
-    const std::optional<TScreenSize> screen = CurrentScreenSize();
     // The main window first: the others may go beside it.
     for (const TWindowKind kind : {TWindowKind::Main, TWindowKind::ProgressBar, TWindowKind::Counters})
-        PlaceSettingsWindow(kind, screen);
-}
-
-void FollowMainWindow() {
-    if (!CountersPlaceDefault || !UiHooks.WindowRect || !UiHooks.MoveWindow) return;
-    PlaceSettingsWindow(TWindowKind::Counters, CurrentScreenSize());
+        PlaceSettingsWindow(kind);
 }
 
 } // namespace quorlet

@@ -46,14 +46,12 @@ TWindowRect SettingsWindowPlace(TWindowKind kind, int32_t width, int32_t height,
                                 const std::optional<TWindowRect>& main,
                                 const std::optional<TScreenSize>& screen);
 
-// Moves the main window, and the playback bar and counters window once they exist, to their
-// places (SettingsWindowPlace), each kept on screen. Options itself is not changed.
-void RestoreWindowPositions();
+// Moves the window `kind`, once it exists, to its place (SettingsWindowPlace, kept on screen),
+// through the window hooks. Options itself is not changed.
+void PlaceSettingsWindow(TWindowKind kind);
 
-// After the main window changed its size (another level): the counters window, while it is at
-// its default place, goes beside the main window again, so that it never covers the board. A
-// window the player placed stays where it is.
-void FollowMainWindow();
+// PlaceSettingsWindow for the main window, then the playback bar and the counters window.
+void RestoreWindowPositions();
 
 // The screen from the UI hook; empty without a screen.
 std::optional<TScreenSize> CurrentScreenSize();

@@ -25,7 +25,9 @@ fi
 
 # The player's desktop has the packaged configuration; a home folder's own settings stay out.
 OPENBOX_HOME=$(mktemp -d) || exit 1
-HOME="$OPENBOX_HOME" XDG_CONFIG_HOME="$OPENBOX_HOME" openbox --sm-disable >/dev/null 2>&1 &
+# Its messages are kept, and shown should it fail to start.
+WM_LOG="$OPENBOX_HOME/openbox.log"
+HOME="$OPENBOX_HOME" XDG_CONFIG_HOME="$OPENBOX_HOME" openbox --sm-disable >"$WM_LOG" 2>&1 &
 WM=$!
 
 stop_wm() {
@@ -40,7 +42,8 @@ tries=0
 until managing; do
   tries=$((tries + 1))
   if [ "$tries" -gt 100 ] || ! kill -0 "$WM" 2>/dev/null; then
-    echo "x11session: openbox did not start managing $DISPLAY" >&2
+    echo "x11session: openbox did not start managing $DISPLAY; its messages:" >&2
+    cat "$WM_LOG" >&2
     exit 1
   fi
   sleep 0.1

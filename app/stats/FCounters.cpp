@@ -153,13 +153,11 @@ TCounters::TCounters(QWidget* parent) : QWidget(parent, kFlags | Qt::FramelessWi
     CountersWindowCreated = 1;
     SetBorder(Options.doShowCountersTitle);
     FitToGrid();
-    PlaceSettingsWindow(this, TWindowKind::Counters);
+    PlaceSettingsWindow(TWindowKind::Counters);
     if (Options.doShowCounters)
         ShowCountersWindow();
     else
         HideCountersWindow();
-    // The frame is known once the window shows: keep that whole frame on the screen.
-    if (isVisible()) PlaceSettingsWindow(this, TWindowKind::Counters);
 }
 
 TCounters::~TCounters() {
@@ -285,7 +283,16 @@ void TCounters::FitToGrid() {
     const int gridWidth = widths[0] + widths[1] + 2 * kGridLine;
     const int gridHeight = model_->rowCount() * (kGridLine + kRowHeight);
     sg->resize(gridWidth, gridHeight);
+    const QRect before = FrameRect(this);
+    const QSize old = size();
     setFixedSize(gridWidth + 4, gridHeight + 4);
+    // Docked beside the main window, it stays beside it at its new width, never over it.
+    const TMain* main = MainWindow();
+    if (!main || size() == old) return;
+    const QRect m = main->frameGeometry(), now = FrameRect(this);
+    const TWindowRect at = KeepCountersDocked(RectOf(before), RectOf(m), RectOf(m), now.width(), now.height(),
+                                              CurrentScreenSize());
+    if (QPoint(at.Left, at.Top) != now.topLeft()) MoveFrameTo(this, QPoint(at.Left, at.Top));
 }
 
 void TCounters::FollowRows() {
@@ -328,7 +335,6 @@ void TCounters::FormMouseDown(QMouseEvent* event) {
     ResetSelection();
     if (event->button() != Qt::LeftButton) return;
     dragging_ = true;
-    dragStart_ = frameGeometry().topLeft();
     // The window keeps the grabbed point under the cursor; only the position changes while
     // moving, so a drag costs nothing but the move.
     grab_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
@@ -356,10 +362,7 @@ void TCounters::FormMouseUp() {
         main->raise();
         main->activateWindow();
     }
-    const bool dragged = dragging_ && frameGeometry().topLeft() != dragStart_;
     dragging_ = false;
-    // Placed by the player: it no longer follows the main window from its default place.
-    if (dragged) CountersPlaceDefault = 0;
     if (!main) return;
     const TWindowRect docked =
         DockCountersWindow(RectOf(frameGeometry()), RectOf(main->frameGeometry()), main->isEnabled());

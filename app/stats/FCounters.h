@@ -68,7 +68,6 @@ class TCounters : public QWidget {
     TCountersModel* model_ = nullptr;
     bool dragging_ = false;
     QPoint grab_;
-    QPoint dragStart_;
     int columnWidths_[2] = {60, 60};
     // Each cell's text as last measured and the column width it needs (-1: not measured).
     std::vector<std::array<std::pair<QString, int>, 2>> measured_;

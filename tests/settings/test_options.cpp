@@ -9,6 +9,7 @@
 #include "core/uihooks.h"
 #include "settings/FCap.h"
 #include "settings/options.h"
+#include "stats/countersdock.h"
 #include "tests/testutil.h"
 
 namespace quorlet {
@@ -498,27 +499,30 @@ TEST_F(OptionsTest, RestoreWithoutASavedPlacePutsTheCountersBesideTheMovedMainWi
 }
 
 // A start on Beginner put the counters window beside the narrow main window; a switch to
-// Expert widened the main window under it, and it covered the timer and the board's corner.
-TEST_F(OptionsTest, TheCountersFollowTheMainWindowsNewSizeOnlyFromTheirDefaultPlace) {
+// Expert widened the main window under it, and it covered the timer and the board's corner. Only
+// a window docked to the main window follows it; whether its place was saved does not matter.
+TEST_F(OptionsTest, TheCountersFollowTheMainWindowsNewSizeWhileDockedToIt) {
     SetScreen(1280, 1024);
     ApplyDefaultSettings();
+    CountersPlaceDefault = 0; // a settings file named its place
+    const TWindowRect beginner{100, 50, 152, 195};
     FakeWindows windows;
-    windows.Existing[TWindowKind::Main] = {100, 50, 506, 391}; // grown from 152 wide
+    windows.Existing[TWindowKind::Main] = {100, 50, 506, 391}; // Expert now
     windows.Existing[TWindowKind::Counters] = {252, 50, 150, 200};
     windows.Existing[TWindowKind::ProgressBar] = {0, 0, 509, 55};
     windows.Install();
 
-    FollowMainWindow();
+    KeepCountersDockedToMainWindow(beginner);
     EXPECT_EQ(windows.Existing[TWindowKind::Counters].Left, 606);
     EXPECT_EQ(windows.Existing[TWindowKind::Counters].Top, 50);
     EXPECT_EQ(windows.Existing[TWindowKind::ProgressBar].Left, 0) << "placed when it shows";
     EXPECT_EQ(windows.Existing[TWindowKind::Main].Left, 100);
 
-    // Placed by the player or by a settings file: it stays.
-    CountersPlaceDefault = 0;
-    windows.Existing[TWindowKind::Counters] = {252, 50, 150, 200};
-    FollowMainWindow();
-    EXPECT_EQ(windows.Existing[TWindowKind::Counters].Left, 252);
+    // Moved away by the player: it stays.
+    windows.Moves.clear();
+    windows.Existing[TWindowKind::Counters] = {262, 50, 150, 200};
+    KeepCountersDockedToMainWindow(beginner);
+    EXPECT_TRUE(windows.Moves.empty());
 }
 
 TEST_F(OptionsTest, RestoreWithoutWindowsDoesNothing) {

@@ -40,5 +40,83 @@ TEST(CountersDock, ReleasePositionGivesTheDockedPosition) {
     }
 }
 
+// Started beside the narrow Beginner window, the counters window was left over the Expert board
+// (its timer and top-right cells) after the key 3, and one docked at the main window's left edge
+// grew over it when its texts widened. Main window 200 x 300 at (100, 200) unless a case says
+// otherwise; the counters window 80 x 120 before; screen 1280 x 1024.
+TEST(CountersDock, ADockedWindowStaysDockedWhenEitherWindowChangesItsSize) {
+    const TWindowRect main{100, 200, 200, 300};
+    const TWindowRect expert{100, 200, 500, 350};
+    const TScreenSize screen{1280, 1024};
+    struct Case {
+        const char* what;
+        int32_t left, top;
+        TWindowRect before, after;
+        int32_t width; // the counters window's new width
+        int32_t newLeft, newTop;
+    };
+    const Case cases[] = {
+        // The main window grows (another level).
+        {"beside the right edge, tops level", 300, 200, main, expert, 80, 600, 200},
+        {"beside the right edge, lower down", 300, 350, main, expert, 80, 600, 350},
+        {"beside the right edge, top on the bottom corner", 300, 500, main, expert, 80, 600, 500},
+        {"below the bottom corner: not touching, stays", 300, 501, main, expert, 80, 300, 501},
+        {"beside the left edge", 20, 200, main, expert, 80, 20, 200},
+        {"above, left edges level", 100, 80, main, expert, 80, 100, 80},
+        {"above, right edges level", 220, 80, main, expert, 80, 520, 80},
+        {"above, in between: its offset kept", 150, 80, main, {60, 150, 500, 350}, 80, 110, 30},
+        {"above the top right corner", 300, 80, main, {100, 150, 500, 350}, 80, 600, 30},
+        {"over the main window, not beside it: stays", 220, 200, main, expert, 80, 220, 200},
+        {"far away: stays", 700, 700, main, expert, 80, 700, 700},
+        {"moved with the main window that the screen pushed back",
+         300,
+         200,
+         main,
+         {50, 150, 500, 350},
+         80,
+         550,
+         150},
+        {"no room on the right: beside the left edge",
+         1100,
+         200,
+         {900, 200, 200, 300},
+         {900, 200, 500, 350},
+         80,
+         820,
+         200},
+        {"no room on either side: kept on the screen",
+         210,
+         200,
+         {10, 200, 200, 300},
+         {10, 200, 1250, 350},
+         80,
+         1200,
+         200},
+        {"shrinking back to Beginner", 600, 200, expert, main, 80, 300, 200},
+        // The counters window grows (wider texts), the main window stays.
+        {"beside the left edge, wider: still beside it",
+         220,
+         200,
+         {300, 200, 200, 300},
+         {300, 200, 200, 300},
+         130,
+         170,
+         200},
+        {"beside the right edge, wider", 300, 200, main, main, 130, 300, 200},
+        {"beside the left edge, no room on the left: beside the right edge", 20, 200, main, main, 130, 300,
+         200},
+        {"not docked, wider: stays", 700, 200, main, main, 130, 700, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TWindowRect r =
+            KeepCountersDocked({c.left, c.top, 80, 120}, c.before, c.after, c.width, 120, screen);
+        EXPECT_EQ(r.Left, c.newLeft);
+        EXPECT_EQ(r.Top, c.newTop);
+        EXPECT_EQ(r.Width, c.width);
+        EXPECT_EQ(r.Height, 120);
+    }
+}
+
 } // namespace
 } // namespace quorlet

@@ -258,10 +258,10 @@ TEST_F(ApplyTextsWindowsTest, NarrowBoardShortensLongCaptionsToTheWindowWidth) {
                 help.size() + game.size() + options.size() <= 11);
 }
 
-// Every control the interface text table names, with its key, written out from the table's own
-// description apart from the program's binding list: a key wired to the wrong control (two
-// check boxes' keys swapped) shows here, where a check against the program's list would not.
-struct TPartBinding {
+// Every control that shows an interface text, with its key, written out by hand apart from the
+// program's binding list: a key wired to the wrong control (two check boxes' keys swapped) shows
+// here, where a check against the program's list would not.
+struct TExpectedBinding {
     const char* key;
     const char* where; // "window.control", or the window alone for its title
     TTextTarget target = TTextTarget::Text;
@@ -273,7 +273,7 @@ constexpr TTextTarget kUpper = TTextTarget::UpperText;
 constexpr TTextTarget kHint = TTextTarget::Hint;
 constexpr TTextTarget kItem = TTextTarget::ListItem;
 // clang-format off
-const TPartBinding kPartBindings[] = {
+const TExpectedBinding kExpectedBindings[] = {
     {"0012", "TMult.lPort"},
     {"0013", "TMult.lName"},
     {"0014", "TMult.lIP"},
@@ -581,7 +581,7 @@ class ApplyTextsProgramTest : public test::EngineTest {
     static std::vector<std::string> Unreached() {
         std::vector<std::string> faults;
         const QWidgetList windows = QApplication::topLevelWidgets();
-        for (const TPartBinding& p : kPartBindings) {
+        for (const TExpectedBinding& p : kExpectedBindings) {
             const std::string where = p.where;
             const std::string form = where.substr(0, where.find('.'));
             const std::string control =

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,10 +16,12 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "app/Fdebug.h"
+#include "app/settings/Fdebug_command.h"
 #include "app/uihooks_qt.h"
 #include "core/debuglog.h"
 #include "core/textutil.h"
@@ -225,41 +228,23 @@ TEST_F(DebugWindowTest, ShownLogAfterClearanceHoldsTheNoticeOnly) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Debug Protocol * [1 lines / 48 bytes / 99% free]"));
 }
 
-TEST_F(DebugWindowTest, CommandBoxPlacementStaysOnScreen) {
-    struct Case {
-        QRect opener;
-        QPoint corner;
-    };
-    const QSize box(312, 60), screen(1024, 768);
-    for (const Case& c :
-         {Case{QRect(100, 100, 640, 480), QPoint(264, 310)},
-          Case{QRect(101, 101, 641, 481), QPoint(265, 311)}, // halves truncate
-          Case{QRect(-600, -400, 640, 480), QPoint(0, 0)}, Case{QRect(900, 700, 640, 480), QPoint(712, 708)}})
-        EXPECT_EQ(CenteredOnOpener(c.opener, box, screen), c.corner) << c.opener.x();
-    // The halves are exact before the truncation: an odd box on an even opener lands on
-    // trunc(100 + 320 - 156.5) = 263, not 264.
-    EXPECT_EQ(CenteredOnOpener(QRect(100, 100, 640, 480), QSize(313, 61), screen), QPoint(263, 309));
-    EXPECT_EQ(CenteredOnOpener(QRect(101, 101, 641, 481), QSize(313, 61), screen), QPoint(265, 311));
-}
-
-TEST_F(DebugWindowTest, CommandOpensTheBoxAndDisablesTheLog) {
+// The box opened from the log is the program's own, centred on the log as the program centres
+// every dialog; a second placement written for a stand-in box is gone.
+TEST_F(DebugWindowTest, CommandOpensTheBoxCentredOnTheLogAndDisablesTheLog) {
     Tdebug w;
+    w.resize(640, 480);
     w.show();
     w.CommandBtn->trigger(); // no box yet: nothing happens
     EXPECT_TRUE(w.isEnabled());
 
-    QWidget box;
-    box.resize(312, 38);
-    auto* dc = new QLineEdit(&box);
-    dc->setObjectName(QStringLiteral("dc"));
-    w.CommandBox = &box;
-    const QPoint expected =
-        CenteredOnOpener(w.frameGeometry(), box.frameGeometry().size(), w.screen()->size());
+    TDebug_Command box(&w);
     w.CommandBtn->trigger();
     EXPECT_TRUE(box.isVisible());
     EXPECT_FALSE(w.isEnabled());
-    EXPECT_EQ(box.focusWidget(), dc);
-    EXPECT_EQ(box.pos(), expected);
+    EXPECT_EQ(box.focusWidget(), box.dc);
+    const QPoint off = box.frameGeometry().center() - w.frameGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 1);
+    EXPECT_LE(std::abs(off.y()), 1);
 }
 
 // ---- Qt hooks ----

@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -295,8 +296,6 @@ TEST_F(MainWindowTest, ASecondInstanceOnTheFolderIsRefusedWhateverItsSpellingAnd
     fs::create_directory_symlink(Home(), link);
     const std::string otherTemp = Home() + "other-tmp";
     fs::create_directories(otherTemp);
-    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
-    const std::string oldTemp = qEnvironmentVariable("TMPDIR").toStdString();
     const struct {
         const char* what;
         std::string home;
@@ -312,20 +311,16 @@ TEST_F(MainWindowTest, ASecondInstanceOnTheFolderIsRefusedWhateverItsSpellingAnd
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
-        ::setenv("QUORLET_HOME", c.home.c_str(), 1);
-        if (!c.temp.empty()) ::setenv("TMPDIR", c.temp.c_str(), 1);
         {
+            test::TEnvironment environment;
+            environment.Set("QUORLET_HOME", c.home);
+            if (!c.temp.empty()) environment.Set("TMPDIR", c.temp);
             TMain second;
             EXPECT_FALSE(second.StartedUp());
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].rfind("Minesweeper Quorlet already running.", 0), 0u);
             second.close();
         }
-        ::setenv("QUORLET_HOME", Home().c_str(), 1);
-        if (hadTemp)
-            ::setenv("TMPDIR", oldTemp.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
         EXPECT_FALSE(fs::exists(Home() + "quorlet.dat"));
         EXPECT_FALSE(fs::exists(Home() + "/_debug_protocol_last.txt"));
     }
@@ -334,6 +329,25 @@ TEST_F(MainWindowTest, ASecondInstanceOnTheFolderIsRefusedWhateverItsSpellingAnd
     EXPECT_TRUE(fs::exists(Home() + "quorlet.dat"));
     EXPECT_TRUE(fs::exists(Home() + "/_debug_protocol_last.txt"));
     fs::remove(link);
+}
+
+// The variables of a second start were put back only when every check passed: a failed one
+// left the next tests on another program folder and temporary folder.
+TEST(TestEnvironmentTest, AFailedCheckStillGivesTheVariablesBack) {
+    test::TEnvironment outer;
+    outer.Set("QUORLET_HOME", "/home-before");
+    outer.Set("TMPDIR", "");
+    ::unsetenv("TMPDIR");
+    EXPECT_FATAL_FAILURE(
+        {
+            test::TEnvironment environment;
+            environment.Set("QUORLET_HOME", "/elsewhere");
+            environment.Set("TMPDIR", "/other-tmp");
+            FAIL() << "a check failed";
+        },
+        "a check failed");
+    EXPECT_STREQ(std::getenv("QUORLET_HOME"), "/home-before");
+    EXPECT_EQ(std::getenv("TMPDIR"), nullptr);
 }
 
 TEST_F(MainWindowTest, AnInstanceThatAllowsCompanyIsNotFoundByTheTest) {

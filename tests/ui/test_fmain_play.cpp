@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "kit/KitTimer.h"
 #include "testutil.h"
 #include "ui/test_fmain_fixture.h"
+#include "ui/x11wm.h"
 
 namespace quorlet {
 namespace {
@@ -309,7 +311,17 @@ TEST_F(X11MainWindowPlayTest, ScreenshotOfAGameInProgressShowsTheBoardAndTheFace
     TMain& w = Open();
     Options.doTimer = true;
     w.ExpertBtn->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // The window manager gives the X window the Expert size in its own time: the shot is taken
+    // once the server's window has it and is exposed, with what that brought handled.
+    test::TX11Display x;
+    ASSERT_TRUE(x.Ok());
+    const auto id = static_cast<xcb_window_t>(w.winId());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return x.Client(id).value_or(QRect()).size() == w.size() && w.windowHandle()->isExposed(); },
+        5000))
+        << "the X window stayed " << x.Client(id).value_or(QRect()).width() << "x"
+        << x.Client(id).value_or(QRect()).height();
+    QCoreApplication::processEvents();
     RandomSeed = 20260;
     Click(14, 8);
     // Open a few more safe cells and flag the mines next to the opened area.

@@ -8,7 +8,13 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
+// After the Qt headers: X11 headers define macros that clash with Qt's names.
+#include <xcb/xcb.h>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -31,8 +37,10 @@
 #include "app/firstpaint.h"
 #include "app/programwindows.h"
 #include "app/stats/FHistory.h"
+#include "core/debuglog.h"
 #include "core/startup.h"
 #include "platform/singleinstance.h"
+#include "platform/x11.h"
 #include "settings/settingsfile.h"
 #include "stats/gamerecord.h"
 #include "stats/historyfile.h"
@@ -40,15 +48,31 @@
 
 namespace {
 
-// Holds the first copy by the kernel after Arm until Release, or for five seconds at most, and
+// Holds the first copy by the kernel while armed until Release, or for five seconds at most, and
 // tells whether Release came while it was held.
 class TCopyHold {
   public:
-    void Arm() {
+    // Armed while it lives: a test that made no copy leaves no hold for the next copy.
+    class TArmed {
+      public:
+        explicit TArmed(TCopyHold& hold) : hold_(hold) {}
+        TArmed(const TArmed&) = delete;
+        TArmed& operator=(const TArmed&) = delete;
+        ~TArmed() { hold_.Disarm(); }
+
+      private:
+        TCopyHold& hold_;
+    };
+    [[nodiscard]] TArmed Arm() {
         const std::lock_guard lock(mutex_);
         armed_ = true;
         released_ = false;
         outcome_.reset();
+        return TArmed(*this);
+    }
+    void Disarm() {
+        const std::lock_guard lock(mutex_);
+        armed_ = false;
     }
     void Release() {
         const std::lock_guard lock(mutex_);
@@ -120,27 +144,43 @@ TEST_F(MainWindowTest, TheFolderLockIsOnePerFolderAndEndsWithItsProcess) {
 
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const pid_t parent = ::getpid();
+    // The paused child shares ctest's output pipe: it must not outlive a failed check here (ctest
+    // would wait for it until its time-out), nor this program.
+    struct TChild {
+        pid_t pid = -1;
+        void Kill() {
+            if (pid > 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+            pid = -1;
+        }
+        ~TChild() { Kill(); }
+    } child;
+    child.pid = ::fork();
+    ASSERT_GE(child.pid, 0);
+    if (child.pid == 0) {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(1);
+        ::close(ready[0]);
         TSingleInstance held;
         const char answer = held.Open(Home()) && held.HoldsFolder() ? 'y' : 'n';
         if (::write(ready[1], &answer, 1) != 1) ::_exit(1);
         ::pause();
         ::_exit(0);
     }
+    ::close(ready[1]);
     char answer = 0;
-    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    const bool told = ::read(ready[0], &answer, 1) == 1;
+    ::close(ready[0]);
+    ASSERT_TRUE(told);
     EXPECT_EQ(answer, 'y');
     {
         TSingleInstance refused;
         ASSERT_TRUE(refused.Open(Home()));
         EXPECT_FALSE(refused.HoldsFolder());
     }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    child.Kill();
     TSingleInstance after;
     ASSERT_TRUE(after.Open(Home()));
     EXPECT_TRUE(after.HoldsFolder());
@@ -258,7 +298,7 @@ TEST_F(MainWindowTest, AHugeDamagedHistoryIsCopiedOnlyOnceTheWindowIsShown) {
 TEST_F(MainWindowTest, TheWindowRunsOnWhileADamagedHistoryIsCopied) {
     namespace fs = std::filesystem;
     std::ofstream(Home() + "stats.dat") << "not a record";
-    gCopyHold.Arm();
+    const auto armed = gCopyHold.Arm();
     Open();
     QTimer::singleShot(0, [] { gCopyHold.Release(); });
     for (int wait = 0; wait < 200 && messages.empty(); ++wait)
@@ -266,6 +306,21 @@ TEST_F(MainWindowTest, TheWindowRunsOnWhileADamagedHistoryIsCopied) {
     EXPECT_EQ(gCopyHold.Outcome(), std::optional<bool>(true)) << "the copy held the window's thread";
     EXPECT_EQ(messages, std::vector<std::string>{"History file manual corruption detected"});
     EXPECT_EQ(fs::file_size(Home() + "stats.dat"), 0u);
+}
+
+// A hold armed by a test that then made no copy stayed armed: the next copy in this program
+// waited five seconds for a release that never came.
+TEST_F(MainWindowTest, ACopyHoldArmedForNothingHoldsNoLaterCopy) {
+    { const auto armed = gCopyHold.Arm(); }
+    std::ofstream(Home() + "from") << "bytes";
+    const int in = ::open((Home() + "from").c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open((Home() + "to").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(copy_file_range(in, nullptr, out, nullptr, 5, 0), 5);
+    ::close(in);
+    ::close(out);
+    EXPECT_EQ(gCopyHold.Outcome(), std::nullopt) << "the copy was held";
 }
 
 // The window's own cursor picture was read by the picture reader from "cursor.bmp": a fifo of
@@ -373,6 +428,68 @@ TEST_F(MainWindowTest, PluginLinesLoggedBeforeTheDebugWindowExistsShowInIt) {
     EXPECT_GT(failed, report);
     EXPECT_GT(searching, failed);
     main.setEnabled(true);
+}
+
+// A widget that counts the keys it is given.
+class TKeyCounter : public QWidget {
+  public:
+    int keys = 0;
+
+  protected:
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
+class X11StartupHoldTest : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X11 display";
+        EngineTest::SetUp();
+    }
+    // A key press already on its way from the X server to the program: sent to `window` over the
+    // program's own connection, so the server hands it over before it answers anything asked
+    // after it.
+    static void KeyOnItsWay(const QWidget& window) {
+        static uint32_t time = 1000;
+        xcb_connection_t* c = X11Connection();
+        for (const uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+            xcb_key_press_event_t key{};
+            key.response_type = type;
+            key.detail = 38; // any key: the counter takes them all
+            key.time = time += 100;
+            key.root = X11RootWindow();
+            key.event = static_cast<xcb_window_t>(window.winId());
+            key.same_screen = 1;
+            xcb_send_event(c, 0, key.event,
+                           type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&key));
+        }
+        xcb_flush(c);
+    }
+};
+
+// A key pressed just before the start ended was read only after the box of the start's messages
+// had opened: it went to the window under the box and was lost.
+TEST_F(X11StartupHoldTest, AKeyOnItsWayWhenTheStartEndsIsHandledBeforeTheHeldMessages) {
+    TKeyCounter window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int missed = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        int keysAtTheBox = -1;
+        UiHooks.ShowMessageBox = [&](const std::string&) { keysAtTheBox = window.keys; };
+        const int before = window.keys;
+        {
+            TStartupMessageHold hold;
+            ShowMessageBox("held");
+            KeyOnItsWay(window);
+            hold.End([] { return true; });
+        }
+        missed += keysAtTheBox != before + 1;
+    }
+    EXPECT_EQ(missed, 0) << "of 20 keys";
 }
 
 } // namespace

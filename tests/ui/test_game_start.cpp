@@ -354,6 +354,38 @@ TEST_F(X11GameStartInputTest, AKeyAndAClickTheMomentTheWindowShowsAreNotLost) {
     }
 }
 
+// The boss key pressed while the start still built the windows hid the main window, and the
+// start's messages (here the reminder about question marks) were dropped: the game ran on
+// without them.
+TEST_F(X11GameStartInputTest, TheBossKeyDuringTheStartKeepsTheStartsMessages) {
+    QProcess game;
+    const xcb_window_t main = StartAndActAtOnce(game, "doMarks=1\r\ndoEnableBossKey=1\r\n", [](xcb_window_t) {
+        Run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F2")});
+    });
+    ASSERT_NE(main, 0u) << "the main window did not show";
+    // The reminder, owned by the hidden main window, answered with Enter.
+    xcb_window_t box = 0;
+    for (int tenth = 0; tenth < 50 && !box; ++tenth) {
+        const std::vector<xcb_window_t> clients = x.Clients();
+        const auto other = std::find_if(clients.begin(), clients.end(), [&](xcb_window_t w) {
+            return w != main && Ours(w) && x.TransientFor(w) == main;
+        });
+        if (other != clients.end()) box = *other;
+        if (!box) usleep(100000);
+    }
+    EXPECT_NE(box, 0u) << "the reminder box did not show";
+    if (box) {
+        Run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
+        Run({QStringLiteral("key"), QStringLiteral("Return")});
+    }
+    // The boss key brings the window back; then the player closes it.
+    Run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F2")});
+    Close(main);
+    EXPECT_TRUE(Ended(game)) << "the game did not close";
+    const std::string protocol = test::ReadFileText(Home() + "_debug_protocol_last.txt");
+    EXPECT_NE(protocol.find("boss-key stealth mode activated"), std::string::npos) << protocol;
+}
+
 // Closed the moment it showed, the window went and the program stayed: the close was handled
 // before the program's loop ran, and its end with it.
 TEST_F(X11GameStartInputTest, AWindowClosedTheMomentItShowsEndsTheGame) {

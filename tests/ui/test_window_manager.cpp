@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +30,9 @@
 #include "app/stats/FHistory.h"
 #include "app/stats/Flhs_gain.h"
 #include "app/stats/Flocal_high_scores.h"
+#include "app/uihooks_qt.h"
 #include "core/FData.h"
+#include "core/debuglog.h"
 #include "core/qvf.h"
 #include "core/uihooks.h"
 #include "settings/options.h"
@@ -197,6 +201,44 @@ TEST_F(X11WindowManagerTest, EveryWindowThatDisablesAnotherStaysInFrontOfItAndSh
     }
 }
 
+// A message shown while none of the program's windows was active (the start's held messages
+// before the window manager focused the main window, a message while the player works in another
+// program) had no owner: a click on the main window's title bar put the main window over it, and
+// the game, waiting for the hidden box, looked frozen.
+TEST_F(X11WindowManagerTest, AMessageWhileNoWindowOfOursIsActiveStaysInFrontOfTheMainWindow) {
+    TMain* main = Start(QPoint(100, 100));
+    InstallQtUiHooks();
+    const xcb_window_t other = x.CreateWindow(QRect(700, 500, 200, 150));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.Frame(other).has_value(); }, 3000));
+    test::Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(other)});
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 3000));
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+                return box && x.Frame(Id(box));
+            },
+            3000);
+        if (!shown) {
+            ADD_FAILURE() << "no box";
+            if (box) box->done(QMessageBox::Yes);
+            return;
+        }
+        EXPECT_EQ(x.TransientFor(Id(box)), Id(main));
+        const bool clicked = RaiseByPlayer(main);
+        EXPECT_GT(x.StackIndex(Id(box)), x.StackIndex(Id(main)))
+            << (clicked ? "a click on the main window's title bar" : "the main window's activation");
+        checked = true;
+        box->done(QMessageBox::Yes);
+    });
+    ShowMessageBox("A message of the start");
+    EXPECT_TRUE(checked);
+    x.DestroyWindow(other);
+}
+
 // The program started as the player starts it (the main window painted first) on the test's
 // program folder, with a counters template and the settings file `settings` (none when empty).
 class X11WindowPlacesTest : public X11WindowManagerTest {
@@ -222,10 +264,15 @@ class X11WindowPlacesTest : public X11WindowManagerTest {
     // `video`, when given, is named on the command line.
     TMain* StartGame(const std::string& settings, const std::string& video = {}) {
         windows.reset();
-        ResetGlobals();
-        Options.LastPath = Home();
         std::filesystem::remove(Home() + kSettingsFileName);
         if (!settings.empty()) std::ofstream(Home() + kSettingsFileName, std::ios::binary) << settings;
+        return StartAgain(video);
+    }
+    // The program started again on the settings file its last close wrote.
+    TMain* StartAgain(const std::string& video = {}) {
+        windows.reset();
+        ResetGlobals();
+        Options.LastPath = Home();
         std::ofstream(Home() + "_counter_template.txt", std::ios::binary) << "Time| TIME\r\n3BV| BBBV\r\n";
         windows = std::make_unique<TProgramWindows>(QString::fromStdString(video),
                                                     TMain::TStartupPaint::PaintFirst);
@@ -256,7 +303,7 @@ std::string Describe(const std::optional<QRect>& r) {
 TEST_F(X11WindowPlacesTest, WithoutASavedPlaceTheCountersAndThePlaybackBarStandFlushBesideTheMainWindow) {
     const QRect screen = x.Screen();
     const std::string video = RecordAVideo();
-    enum TSide { Right, Left, Below, Above, Saved };
+    enum TSide { Right, Left, Below, Above, Saved, Corner };
     const struct {
         const char* what;
         bool bar; // else the counters window
@@ -276,6 +323,12 @@ TEST_F(X11WindowPlacesTest, WithoutASavedPlaceTheCountersAndThePlaybackBarStandF
          "doStartUpMode=2\r\nposCountersX=700\r\nposCountersY=600\r\n",
          Saved,
          {700, 600}},
+        // Its frame is known only once it shows: the place is kept on the screen by it all the same.
+        {"counters with a title bar, a saved place past the screen's corner",
+         false,
+         "doShowCountersTitle=1\r\nposCountersX=5000\r\nposCountersY=5000\r\n",
+         Corner,
+         {}},
         {"playback bar, first start", true, "", Below, {}},
         {"playback bar, the main window at the screen's bottom edge",
          true,
@@ -303,34 +356,67 @@ TEST_F(X11WindowPlacesTest, WithoutASavedPlaceTheCountersAndThePlaybackBarStandF
                                    {m.left() - w->width(), m.top()},
                                    {m.left(), m.top() + m.height()},
                                    {m.left(), m.top() - w->height()},
-                                   c.saved};
+                                   c.saved,
+                                   {screen.width() - w->width(), screen.height() - w->height()}};
         EXPECT_EQ(w->topLeft(), expected[c.side]);
-        if (c.side != Saved) {
+        if (c.side != Saved && c.side != Corner) {
             EXPECT_FALSE(w->intersects(m));
         }
     }
 }
 
+// The place the counters window stands at, once the manager has placed it after a change of
+// the main window's size.
+std::optional<QRect> SettledFrame(test::TX11Display& x, QWidget* window) {
+    EXPECT_TRUE(x.SyncWithWindowManager());
+    QApplication::processEvents();
+    EXPECT_TRUE(x.SyncWithWindowManager());
+    return x.Frame(static_cast<xcb_window_t>(window->winId()));
+}
+
 // Started on Beginner, the counters window stood beside the narrow main window; the key 3 widened
-// the main window under it, and it covered the timer and the board's corner again.
-TEST_F(X11WindowPlacesTest, FromItsDefaultPlaceTheCountersWindowFollowsTheMainWindowUntilThePlayerMovesIt) {
+// the main window under it, and it covered the timer and the board's corner again. It followed
+// only from the default place: from the second start on, with the place the first one saved, it
+// stayed over the Expert board.
+TEST_F(X11WindowPlacesTest, ADockedCountersWindowFollowsTheMainWindowFromASavedPlaceToo) {
     TMain* main = StartGame("");
+    ASSERT_TRUE(Framed(windows->counters.get()));
+    main->close(); // the settings writer keeps both places
+    const std::string saved = test::ReadFileText(Home() + kSettingsFileName);
+    ASSERT_NE(saved.find("posCountersX="), std::string::npos) << saved;
+
+    main = StartAgain();
     QWidget* counters = windows->counters.get();
     ASSERT_TRUE(Framed(counters));
+    ASSERT_EQ(CountersPlaceDefault, 0) << "the place was read from the settings file";
+    QRect m = x.Frame(Id(main)).value_or(QRect());
+    ASSERT_EQ(x.Frame(Id(counters)).value_or(QRect()).topLeft(), QPoint(m.left() + m.width(), m.top()))
+        << "docked where the first start put it";
     Activate(main);
     Key("3");
     ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glExpert; }, 2000));
-    EXPECT_TRUE(x.SyncWithWindowManager());
-    QApplication::processEvents();
-    QRect m = x.Frame(Id(main)).value_or(QRect());
-    std::optional<QRect> w = Framed(counters);
+    const std::optional<QRect> w = SettledFrame(x, counters);
+    m = x.Frame(Id(main)).value_or(QRect());
     ASSERT_TRUE(w);
     EXPECT_EQ(w->topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
     EXPECT_FALSE(w->intersects(m));
+}
 
-    // The player drags it below the main window, away from every edge it docks to; there it stays.
+// A drag by the title bar is the window manager's move, which the window's own mouse handlers
+// never see: the window jumped back beside the main window at the next change of level.
+TEST_F(X11WindowPlacesTest, ACountersWindowDraggedAwayByItsTitleBarStaysWhereThePlayerPutIt) {
+    TMain* main = StartGame("doStartUpMode=2\r\ndoShowCountersTitle=1\r\n");
+    QWidget* counters = windows->counters.get();
+    std::optional<QRect> w = Framed(counters);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(GameLevel, glExpert);
+    const QRect m = x.Frame(Id(main)).value_or(QRect());
+    ASSERT_EQ(w->topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
     const QRect client = x.Client(Id(counters)).value_or(QRect());
-    const QPoint grab = client.center();
+    ASSERT_GT(client.top(), w->top()) << "no title bar";
+
+    // The title bar's middle, to a place below the main window away from every edge.
+    const QPoint grab(client.center().x(), (w->top() + client.top()) / 2);
     const QPoint drop(m.left() + 200, m.bottom() + 150);
     test::Xdotool({QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y()),
                    QStringLiteral("mousedown"), QStringLiteral("1")});
@@ -340,16 +426,17 @@ TEST_F(X11WindowPlacesTest, FromItsDefaultPlaceTheCountersWindowFollowsTheMainWi
         QTest::qWait(20);
     }
     test::Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !windows->counters->Dragging(); }, 2000));
-    EXPECT_TRUE(x.SyncWithWindowManager());
-    QApplication::processEvents();
-    const QRect dropped = x.Frame(Id(counters)).value_or(QRect());
+    const std::optional<QRect> dropped = SettledFrame(x, counters);
+    ASSERT_TRUE(dropped);
+    ASSERT_GT(dropped->top(), m.bottom()) << "the window manager did not move it: " << Describe(dropped);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return counters->frameGeometry().topLeft() == dropped->topLeft(); }, 2000))
+        << "the program did not learn of the move";
+
     Activate(main);
     Key("1");
     ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glBeginner; }, 2000));
-    EXPECT_TRUE(x.SyncWithWindowManager());
-    QApplication::processEvents();
-    EXPECT_EQ(x.Frame(Id(counters)).value_or(QRect()).topLeft(), dropped.topLeft()) << Describe(dropped);
+    EXPECT_EQ(SettledFrame(x, counters).value_or(QRect()).topLeft(), dropped->topLeft()) << Describe(dropped);
 }
 
 } // namespace

@@ -123,6 +123,22 @@ class TX11Display {
         xcb_flush(c_);
         return answered;
     }
+    // A window of another program (this connection's), shown at `where` for the manager to
+    // frame; DestroyWindow removes it.
+    xcb_window_t CreateWindow(const QRect& where) {
+        const xcb_window_t window = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, root_, static_cast<int16_t>(where.x()),
+                          static_cast<int16_t>(where.y()), static_cast<uint16_t>(where.width()),
+                          static_cast<uint16_t>(where.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(c_, window);
+        xcb_flush(c_);
+        return window;
+    }
+    void DestroyWindow(xcb_window_t window) {
+        xcb_destroy_window(c_, window);
+        xcb_flush(c_);
+    }
     QRect Screen() {
         TReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, root_), nullptr));
         return g ? QRect(0, 0, g->width, g->height) : QRect();

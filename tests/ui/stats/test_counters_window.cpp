@@ -125,6 +125,33 @@ TEST_F(CountersWindowTest, ReleaseNearTheMainWindowDocksOnlyWhileItIsEnabled) {
     }
 }
 
+// Docked at the main window's left edge, the window grew to the right over the board when its
+// columns widened (a longer text, wider columns in the options).
+TEST_F(CountersWindowTest, ADockedWindowThatWidensStaysBesideTheMainWindow) {
+    TCounters& w = OpenAll();
+    // Room on both sides of it.
+    window->move(300, 100);
+    const QRect main = window->frameGeometry();
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "at the left edge" : "at the right edge");
+        UiHooks.SetCountersColumnWidths(60, 50);
+        const int width = w.frameGeometry().width();
+        // Released 10 px off the edge: it docks flush.
+        w.move(left ? main.left() - width - 10 : main.left() + main.width() + 10, main.top());
+        QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(1, 1));
+        ASSERT_EQ(left ? w.frameGeometry().right() + 1 : w.frameGeometry().left(),
+                  left ? main.left() : main.left() + main.width());
+
+        UiHooks.SetCountersColumnWidths(120, 90);
+        ASSERT_GT(w.frameGeometry().width(), width);
+        EXPECT_EQ(left ? w.frameGeometry().right() + 1 : w.frameGeometry().left(),
+                  left ? main.left() : main.left() + main.width());
+        EXPECT_FALSE(w.frameGeometry().intersects(window->frameGeometry()));
+        EXPECT_EQ(w.frameGeometry().top(), main.top());
+    }
+}
+
 TEST_F(CountersWindowTest, OffScreenSavedPositionIsPulledBackOntoTheScreen) {
     Options.posCountersX = 100000;
     Options.posCountersY = -500;
