@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/fileread.h"
+
 namespace quorlet {
 namespace {
 
@@ -359,21 +361,10 @@ bool SafeWriteFile(const std::string& path, std::string_view bytes, std::string*
 }
 
 bool SafeCopyFile(const std::string& source, const std::string& target, std::string* error) {
-    // A device is not even opened; non-blocking, so that a fifo put there since is refused
-    // instead of waited on.
-    struct stat st {};
-    if (::stat(source.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (error) *error = "cannot read " + source + ": not a regular file";
-        return false;
-    }
-    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    std::string why;
+    const int in = OpenRegularFile(source, &why);
     if (in < 0) {
-        if (error) *error = "cannot read " + source + ": " + std::strerror(errno);
-        return false;
-    }
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        if (error) *error = "cannot read " + source + ": not a regular file";
+        if (error) *error = "cannot read " + source + ": " + why;
         return false;
     }
     TSafeFileWriter writer(target);

@@ -14,6 +14,7 @@
 #include "core/FData.h"
 #include "core/board.h"
 #include "core/debuglog.h"
+#include "core/fileread.h"
 #include "core/safewrite.h"
 #include "core/textutil.h"
 #include "core/uihooks.h"
@@ -390,12 +391,13 @@ void ReportHistoryFull() {
 void LoadHistoryFile() {
     const std::string path = HistoryFilePath();
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        DebugLog("# no stats file found");
-        return;
-    }
-    TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Never a wait: a fifo put in the file's place is refused, not read.
+    TFd fd(path.empty() ? -1 : OpenRegularFile(path, nullptr, &st));
     if (fd.get() < 0) {
+        if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            DebugLog("# no stats file found");
+            return;
+        }
         // Unreadable is not damaged: the table and the file stay as they are.
         DebugLog("#" + UIText("0291") + " " + path);
         ShowMessageBox(UIText("0291"));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "callhooks.h"
 #include "core/FData.h"
 #include "core/clock.h"
 #include "core/endgame.h"
@@ -562,6 +564,32 @@ TEST_F(HistoryFileTest, FileThatCannotBeOpenedKeepsTableAndFile) {
     EXPECT_TRUE(CorruptCopies().empty());
     EXPECT_EQ(messages_, std::vector<std::string>{"Cannot load file"});
     EXPECT_TRUE(Logged("Cannot load file " + StatsPath()));
+}
+
+// The load looked at the file, then opened it to read, waiting: a fifo put in its place between
+// the two held the start (or the statistics window) until something wrote to it.
+TEST_F(HistoryFileTest, AFifoPutInTheFilesPlaceAsItIsOpenedIsNotWaitedOn) {
+    FillTableWithTwoRecords();
+    std::vector<uint8_t> bytes;
+    AppendTo(bytes, SampleRecord());
+    WriteStats(bytes);
+    const std::string fifo = Home() + "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    bool swapped = false;
+    test::AfterStat() = [&](const char* path) {
+        if (!swapped && path == StatsPath()) swapped = ::rename(fifo.c_str(), StatsPath().c_str()) == 0;
+    };
+    {
+        test::TFifoGuard guard(StatsPath(), std::chrono::seconds(3), test::TFifoGuard::TGuarded::Reading);
+        LoadHistoryFile();
+        test::AfterStat() = nullptr;
+        EXPECT_FALSE(guard.Fired()) << "the load waited on the fifo";
+    }
+    ASSERT_TRUE(swapped);
+    EXPECT_TRUE(Logged("# no stats file found"));
+    EXPECT_EQ(GameHistory[1].day, 31);
+    EXPECT_EQ(LevelGameCounts[2], 2u);
+    EXPECT_TRUE(messages_.empty());
 }
 
 // The won game reaches the file from the end-of-game path, and only a ranked one outside a
