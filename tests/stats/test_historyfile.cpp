@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "callhooks.h"
@@ -24,6 +25,7 @@
 #include "core/video.h"
 #include "oddfiles.h"
 #include "stats/historyfile.h"
+#include "stats/historywindow.h"
 #include "syncrecorder.h"
 #include "testutil.h"
 
@@ -514,6 +516,15 @@ TEST_F(HistoryFileTest, FailedCopyLeavesTheFileAsItIs) {
         EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
         EXPECT_TRUE(Logged("#Cannot save file " + Home() + c.failed));
         EXPECT_EQ(fs::is_regular_file(Home() + copy), c.copyKept);
+        // The damage stays: a game won now went behind it, where no start reads it, and the
+        // append said it was kept.
+        messages_.clear();
+        DebugLogLines.clear();
+        PlayGame(SampleRecord());
+        EXPECT_FALSE(AppendHistoryRecord());
+        EXPECT_EQ(ReadStats(), bytes);
+        EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
+        EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
     }
 }
 
@@ -750,12 +761,17 @@ TEST_F(HistoryFileTest, AReadOnlyHistoryIsNeitherAppendedToNorCut) {
 }
 
 // A damaged history that cannot be cut back (read-only, immutable, append-only) was copied
-// again at every start: three starts, three full copies. It is kept as it is, without a copy,
-// and the player is told each time that it cannot be saved.
-TEST_F(HistoryFileTest, ADamagedHistoryThatCannotBeCutIsNeverCopied) {
-    std::vector<uint8_t> bytes;
-    AppendTo(bytes, SampleRecord());
-    bytes.push_back(0x42);
+// again at every start: three starts, three full copies. It is kept as it is, without a copy;
+// the player is told once per run, although every opening and closing of the statistics window
+// loads it again. A game won then went behind the damage (append-only), where no start reads it,
+// and the append said it was kept: it fails as a failed save does.
+TEST_F(HistoryFileTest, ADamagedHistoryThatCannotBeCutIsNeitherCopiedNorAppendedTo) {
+    std::vector<uint8_t> partialLast, badLast;
+    AppendTo(partialLast, SampleRecord());
+    partialLast.push_back(0x42);
+    AppendTo(badLast, SampleRecord());
+    AppendTo(badLast, SampleRecord());
+    badLast[49 + 7] ^= 0x01;
     // The file's attribute flags, which only a privileged process may set.
     const auto setFlags = [this](int flags) {
         const int fd = ::open(StatsPath().c_str(), O_RDONLY | O_CLOEXEC);
@@ -774,21 +790,32 @@ TEST_F(HistoryFileTest, ADamagedHistoryThatCannotBeCutIsNeverCopied) {
         {"append-only", [&] { return setFlags(FS_APPEND_FL); }, [&] { setFlags(0); }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        WriteStats(bytes);
-        if (!c.protect()) {
-            std::printf("%s: not settable here (no privilege or no support), not tried\n", c.what);
-            continue;
+        for (const std::vector<uint8_t>* bytes : {&partialLast, &badLast}) {
+            SCOPED_TRACE(std::string(c.what) + (bytes == &badLast ? ", a bad record" : ", a partial record"));
+            WriteStats(*bytes);
+            if (!c.protect()) {
+                std::printf("%s: not settable here (no privilege or no support), not tried\n", c.what);
+                break;
+            }
+            messages_.clear();
+            DebugLogLines.clear();
+            HistoryDamageReported = 0; // a new run
+            for (int load = 0; load < 3; ++load)
+                LoadHistoryFile();
+            EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
+            EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
+            EXPECT_EQ(HistoryRecordCount(), 1u);
+
+            messages_.clear();
+            DebugLogLines.clear();
+            PlayGame(SampleRecord());
+            EXPECT_FALSE(AppendHistoryRecord());
+            EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
+            EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
+            c.release();
+            EXPECT_TRUE(CorruptCopies().empty());
+            EXPECT_EQ(ReadStats(), *bytes);
         }
-        messages_.clear();
-        for (int start = 0; start < 3; ++start)
-            LoadHistoryFile();
-        c.release();
-        EXPECT_TRUE(CorruptCopies().empty());
-        EXPECT_EQ(ReadStats(), bytes);
-        EXPECT_EQ(HistoryRecordCount(), 1u);
-        EXPECT_EQ(messages_, std::vector<std::string>(3, "Cannot save file"));
-        EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
     }
 }
 
@@ -895,8 +922,10 @@ TEST_F(HistoryFileTest, ASparseDamagedFileIsCopiedWithItsHoles) {
 
 // The copy of a damaged file held the window while it was made (about 3 s for a gigabyte). It is
 // made by a worker, and the cut and the message follow on the window's thread; a load meanwhile
-// (the history window's) starts no second copy, and a game won meanwhile is not cut away.
-TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndCutOnlyAsItWasFound) {
+// (the history window's) starts no second copy. A game won meanwhile went behind the damage, so
+// the file was not cut and the game was never read again: it waits, in the table, for the cut
+// and then follows the whole records; a history cleared meanwhile takes the games won before.
+TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndAGameWonMeanwhileFollowsTheCut) {
     std::function<void()> work, done;
     int started = 0;
     UiHooks.RunInBackground = [&](std::function<void()> w, std::function<void()> d) {
@@ -910,8 +939,17 @@ TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndCutOnlyAsItWasFoun
     const std::vector<uint8_t> whole = bytes;
     AppendTo(bytes, SampleRecord());
     bytes[2 * 49 + 3] ^= 0x01;
-    for (const bool gameWonMeanwhile : {false, true}) {
-        SCOPED_TRACE(gameWonMeanwhile ? "a game won during the copy" : "nothing else");
+    TGameRecord won = SampleRecord();
+    won.level = glBeginner;
+    won.timeSec = 7;
+    enum class TMeanwhile { Nothing, GameWon, Cleared };
+    const std::pair<TMeanwhile, const char*> cases[] = {
+        {TMeanwhile::Nothing, "nothing else"},
+        {TMeanwhile::GameWon, "a game won during the copy"},
+        {TMeanwhile::Cleared, "a game won, the history cleared and a game won during the copy"},
+    };
+    for (const auto& [meanwhile, what] : cases) {
+        SCOPED_TRACE(what);
         for (const auto& entry : fs::directory_iterator(Home()))
             fs::remove_all(entry.path());
         messages_.clear();
@@ -919,31 +957,50 @@ TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndCutOnlyAsItWasFoun
         WriteStats(bytes);
         LoadHistoryFile();
         EXPECT_EQ(HistoryRecordCount(), 2u);
-        LoadHistoryFile();
         ASSERT_EQ(started, 1);
-        EXPECT_TRUE(Logged("#damaged stats file: its copy is being made already"));
         EXPECT_TRUE(CorruptCopies().empty());
+        if (meanwhile != TMeanwhile::Nothing) {
+            PlayGame(won);
+            EXPECT_FALSE(AppendHistoryRecord()) << "held, not yet on the disk";
+            GameHistory[2] = CurrentGameRecord(); // as the end of the game stores it
+            EXPECT_EQ(ReadStats(), bytes);
+        }
+        // The history window loads again: no second copy, and the held game stays in the table.
+        LoadHistoryFile();
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(Logged("#damaged stats file: its copy is being made already"));
+        EXPECT_EQ(HistoryRecordCount(), meanwhile == TMeanwhile::Nothing ? 2u : 3u);
+        if (meanwhile == TMeanwhile::Cleared) {
+            ASSERT_TRUE(ClearHistoryKeepingACopy());
+            PlayGame(won);
+            EXPECT_FALSE(AppendHistoryRecord());
+        }
         work();
         ASSERT_EQ(CorruptCopies().size(), 1u);
         EXPECT_EQ(ReadBytes(Home() + CorruptCopies()[0]), bytes);
-        EXPECT_EQ(ReadStats(), bytes) << "cut before its copy was safe";
+        if (meanwhile != TMeanwhile::Cleared) {
+            EXPECT_EQ(ReadStats(), bytes) << "cut before its copy was safe";
+        }
         EXPECT_TRUE(messages_.empty());
-        if (gameWonMeanwhile) {
-            PlayGame(SampleRecord());
-            ASSERT_TRUE(AppendHistoryRecord());
-        }
         done();
-        if (gameWonMeanwhile) {
-            EXPECT_EQ(ReadStats().size(), bytes.size() + 49);
-            EXPECT_TRUE(messages_.empty());
-            EXPECT_TRUE(Logged("#damaged stats file changed during its copy, not cut back: " + StatsPath()));
-        } else {
-            EXPECT_EQ(ReadStats(), whole);
-            EXPECT_EQ(messages_, std::vector<std::string>{"History file manual corruption detected"});
-        }
-        // Done: the next load may copy again.
+        std::vector<uint8_t> expected = whole;
+        if (meanwhile == TMeanwhile::Cleared) expected.clear();
+        if (meanwhile != TMeanwhile::Nothing) AppendTo(expected, CurrentGameRecord());
+        EXPECT_EQ(ReadStats(), expected);
+        EXPECT_EQ(messages_, meanwhile == TMeanwhile::Cleared
+                                 ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"History file manual corruption detected"});
+        // Done: the won game reads back, and the next damage may be copied again.
         LoadHistoryFile();
-        EXPECT_EQ(started, gameWonMeanwhile ? 2 : 1);
+        EXPECT_EQ(HistoryRecordCount(), expected.size() / 49);
+        if (meanwhile != TMeanwhile::Nothing) {
+            EXPECT_EQ(GameHistory[HistoryRecordCount() - 1].timeSec, 7);
+        }
+        WriteStats(bytes);
+        LoadHistoryFile();
+        EXPECT_EQ(started, 2);
+        work();
+        done();
     }
 }
 
