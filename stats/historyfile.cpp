@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -200,6 +201,7 @@ struct TDamagedCopy {
     TFd cut;
     TSafeFileWriter writer;
     bool copied = false;
+    bool stopped = false;
     std::string why;
 };
 
@@ -243,13 +245,17 @@ void HandleDamagedFile(std::size_t validBytes, const std::string& copyName, cons
     const auto job = std::make_shared<TDamagedCopy>(in, cut, copy);
     // Streamed by the kernel, holes kept: a damaged file of any size costs no memory, and the
     // window is not held while it is copied.
-    auto work = [job] {
-        job->writer.WriteFrom(job->in.get());
+    auto work = [job](const std::atomic<bool>& stop) {
+        job->writer.WriteFrom(job->in.get(), &stop);
         job->copied = job->writer.Commit(&job->why);
+        job->stopped = !job->copied && stop;
     };
     auto done = [job, validBytes, copy, path, found] {
         std::string failure;
-        if (!job->copied) {
+        if (job->stopped) {
+            // The program ends: the file stays as it was found, for the next start to copy.
+            DebugLog("#damaged stats file: its copy was stopped as the program ends, not cut back: " + path);
+        } else if (!job->copied) {
             DebugLog("#" + job->why);
             ReportSaveFailure(copy);
         } else if (!StillAsFound(path, found)) {
@@ -267,7 +273,8 @@ void HandleDamagedFile(std::size_t validBytes, const std::string& copyName, cons
     if (UiHooks.RunInBackground) {
         UiHooks.RunInBackground(std::move(work), std::move(done));
     } else {
-        work();
+        const std::atomic<bool> running{false};
+        work(running);
         done();
     }
 }

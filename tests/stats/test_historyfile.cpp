@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -920,19 +921,38 @@ TEST_F(HistoryFileTest, ASparseDamagedFileIsCopiedWithItsHoles) {
     EXPECT_EQ(fs::file_size(StatsPath()), 0u);
 }
 
+// Stands in for the window's background thread: the work and what follows it run when the
+// test says so.
+struct TBackgroundWork {
+    TBackgroundWork() {
+        UiHooks.RunInBackground = [this](std::function<void(const std::atomic<bool>&)> w,
+                                         std::function<void()> d) {
+            ++started;
+            work = std::move(w);
+            done = std::move(d);
+        };
+    }
+    void Work() { work(stop); }
+    void Done() {
+        done();
+        // What the work held (the copy's writer) goes, as with the window's thread.
+        work = nullptr;
+        done = nullptr;
+    }
+    std::function<void(const std::atomic<bool>&)> work;
+    std::function<void()> done;
+    std::atomic<bool> stop{false};
+    int started = 0;
+};
+
 // The copy of a damaged file held the window while it was made (about 3 s for a gigabyte). It is
 // made by a worker, and the cut and the message follow on the window's thread; a load meanwhile
 // (the history window's) starts no second copy. A game won meanwhile went behind the damage, so
 // the file was not cut and the game was never read again: it waits, in the table, for the cut
 // and then follows the whole records; a history cleared meanwhile takes the games won before.
 TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndAGameWonMeanwhileFollowsTheCut) {
-    std::function<void()> work, done;
-    int started = 0;
-    UiHooks.RunInBackground = [&](std::function<void()> w, std::function<void()> d) {
-        ++started;
-        work = std::move(w);
-        done = std::move(d);
-    };
+    TBackgroundWork background;
+    int& started = background.started;
     std::vector<uint8_t> bytes;
     AppendTo(bytes, SampleRecord());
     AppendTo(bytes, SampleRecord());
@@ -975,14 +995,14 @@ TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndAGameWonMeanwhileF
             PlayGame(won);
             EXPECT_FALSE(AppendHistoryRecord());
         }
-        work();
+        background.Work();
         ASSERT_EQ(CorruptCopies().size(), 1u);
         EXPECT_EQ(ReadBytes(Home() + CorruptCopies()[0]), bytes);
         if (meanwhile != TMeanwhile::Cleared) {
             EXPECT_EQ(ReadStats(), bytes) << "cut before its copy was safe";
         }
         EXPECT_TRUE(messages_.empty());
-        done();
+        background.Done();
         std::vector<uint8_t> expected = whole;
         if (meanwhile == TMeanwhile::Cleared) expected.clear();
         if (meanwhile != TMeanwhile::Nothing) AppendTo(expected, CurrentGameRecord());
@@ -999,9 +1019,37 @@ TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndAGameWonMeanwhileF
         WriteStats(bytes);
         LoadHistoryFile();
         EXPECT_EQ(started, 2);
-        work();
-        done();
+        background.Work();
+        background.Done();
     }
+}
+
+// The program ended while a damaged history was copied: the copy ran on beside the end, its
+// temporary and a cut could come after the lock was let go. Asked to stop, it leaves no trace,
+// the file stays as it was found, and a game won meanwhile (which cannot follow damage still in
+// the file) is reported as not kept.
+TEST_F(HistoryFileTest, ACopyStoppedAsTheProgramEndsLeavesTheHistoryAsItWasFound) {
+    TBackgroundWork background;
+    std::vector<uint8_t> bytes;
+    AppendTo(bytes, SampleRecord());
+    bytes.push_back(0x42);
+    WriteStats(bytes);
+    LoadHistoryFile();
+    ASSERT_EQ(background.started, 1);
+    PlayGame(SampleRecord());
+    EXPECT_FALSE(AppendHistoryRecord());
+    background.stop = true;
+    background.Work();
+    background.Done();
+    EXPECT_EQ(ReadStats(), bytes);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Home()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"stats.dat"});
+    EXPECT_TRUE(Logged("#damaged stats file: its copy was stopped as the program ends, not cut back: " +
+                       StatsPath()));
+    EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
+    EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
 }
 
 } // namespace

@@ -25,12 +25,14 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Fdebug.h"
 #include "app/firstpaint.h"
 #include "app/programwindows.h"
 #include "app/stats/FHistory.h"
+#include "core/safewrite.h"
 #include "core/startup.h"
 #include "platform/singleinstance.h"
 #include "settings/settingsfile.h"
@@ -59,7 +61,15 @@ class TCopyHold {
         std::unique_lock lock(mutex_);
         if (!armed_) return;
         armed_ = false;
+        holding_ = true;
+        changed_.notify_all();
         outcome_ = changed_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
+        holding_ = false;
+    }
+    // Waits, five seconds at most, until a copy is held; true when one is.
+    bool WaitUntilHeld() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(5), [this] { return holding_; });
     }
     std::optional<bool> Outcome() {
         const std::lock_guard lock(mutex_);
@@ -71,6 +81,7 @@ class TCopyHold {
     std::condition_variable changed_;
     bool armed_ = false;
     bool released_ = false;
+    bool holding_ = false;
     std::optional<bool> outcome_;
 };
 
@@ -266,6 +277,35 @@ TEST_F(MainWindowTest, TheWindowRunsOnWhileADamagedHistoryIsCopied) {
     EXPECT_EQ(gCopyHold.Outcome(), std::optional<bool>(true)) << "the copy held the window's thread";
     EXPECT_EQ(messages, std::vector<std::string>{"History file manual corruption detected"});
     EXPECT_EQ(fs::file_size(Home() + "stats.dat"), 0u);
+}
+
+// The copy of a damaged "stats.dat" ran on after the window was closed: beside the program's
+// end, and after the folder's lock was let go (a new start could then remove its temporary or
+// copy the file a second time). The close asks it to stop and waits for it: no temporary is
+// left, and the history stays as it was found, for the next start to copy.
+TEST_F(MainWindowTest, ClosingTheWindowStopsTheCopyOfADamagedHistoryAndLeavesNoTrace) {
+    namespace fs = std::filesystem;
+    std::ofstream(Home() + "stats.dat") << "not a record";
+    gCopyHold.Arm();
+    Open();
+    ASSERT_TRUE(gCopyHold.WaitUntilHeld());
+    // Set free only once the close below has asked the copy to stop and waits for it.
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        gCopyHold.Release();
+    });
+    window->close();
+    const std::optional<bool> held = gCopyHold.Outcome();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(Home())) {
+        const std::string name = entry.path().filename().string();
+        if (IsSafeWriteTempName(name) || name.rfind("stats_corrupt_", 0) == 0) left.push_back(name);
+    }
+    release.join();
+    EXPECT_EQ(held, std::optional<bool>(true)) << "the close did not wait for the copy";
+    EXPECT_EQ(left, std::vector<std::string>{});
+    EXPECT_EQ(test::ReadFileText(Home() + "stats.dat"), "not a record");
+    EXPECT_TRUE(messages.empty());
 }
 
 // The window's own cursor picture was read by the picture reader from "cursor.bmp": a fifo of
