@@ -449,7 +449,9 @@ void TMain::FormCreate(const QString& firstArgument) {
              if (!Options.doProhibitMultInstances) {
                  // An instance that allows company neither looks for others nor keeps them out.
                  instance_->LetFolderGo();
-             } else if (instance_->Usable() && !instance_->HoldsFolder()) {
+             } else if (instance_->Usable() && !instance_->TakeFolder()) {
+                 // Asked again now: one that allows company holds the folder only until it has
+                 // read its settings, as this one just did.
                  ShowMessageBox("Minesweeper Quorlet already running.\r\n\r\nSolutions:\r\n1) Find process "
                                 "in the TaskBar.\r\n2) Press Boss-Key [Alt+F2] to show the Minesweeper "
                                 "Quorlet window.\r\n3) Disable Prohibit Multiple Instances option.");
