@@ -615,6 +615,13 @@ void TMain::RunAfterShown(std::function<void()> work) {
 }
 
 void TMain::RunInBackground(std::function<void(const std::atomic<bool>&)> work, std::function<void()> done) {
+    // After the close nothing would wait for a thread: the work is asked to stop at once.
+    if (closed_) {
+        const std::atomic<bool> stop{true};
+        work(stop);
+        done();
+        return;
+    }
     auto job = std::make_shared<TBackgroundJob>();
     job->done = std::move(done);
     const std::atomic<bool>* stop = &job->stop;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -306,6 +307,19 @@ TEST_F(MainWindowTest, ClosingTheWindowStopsTheCopyOfADamagedHistoryAndLeavesNoT
     EXPECT_EQ(left, std::vector<std::string>{});
     EXPECT_EQ(test::ReadFileText(Home() + "stats.dat"), "not a record");
     EXPECT_TRUE(messages.empty());
+}
+
+// Work handed to the background after the close (the copy of a large damaged history waits
+// for the window to show) started a thread that nothing waited for: it is asked to stop at once.
+TEST_F(MainWindowTest, WorkHandedToTheBackgroundAfterTheCloseIsAskedToStopAtOnce) {
+    Open();
+    window->close();
+    std::atomic<bool> stopped{false};
+    bool followed = false;
+    UiHooks.RunInBackground([&stopped](const std::atomic<bool>& stop) { stopped = stop.load(); },
+                            [&followed] { followed = true; });
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(followed);
 }
 
 // The window's own cursor picture was read by the picture reader from "cursor.bmp": a fifo of
