@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -89,7 +90,16 @@ TMain::TMain(const QString& firstArgument, QWidget* parent, TStartupPaint paint)
     if (paint == TStartupPaint::AllSteps) FinishStartup();
 }
 
+// A piece of work on a thread of its own, and what follows it on the window's thread.
+struct TMain::TBackgroundJob {
+    std::atomic<bool> stop{false};
+    std::unique_ptr<QThread> thread;
+    std::function<void()> done;
+};
+
 TMain::~TMain() {
+    // Also when the window goes without being closed: no thread may outlive it.
+    StopBackgroundWork();
     if (gMainWindow == this) gMainWindow = nullptr;
     MainWindowCreated = 0;
 }
@@ -332,13 +342,15 @@ void TMain::InstallHooks() {
         else
             work();
     };
-    UiHooks.RunInBackground = [](std::function<void()> work, std::function<void()> done) {
-        QThread* thread = QThread::create(std::move(work));
-        QObject::connect(thread, &QThread::finished, qApp, [thread, done = std::move(done)] {
-            thread->deleteLater();
-            done();
-        });
-        thread->start();
+    UiHooks.RunInBackground = [](std::function<void(const std::atomic<bool>&)> work,
+                                 std::function<void()> done) {
+        if (TMain* m = MainWindow()) {
+            m->RunInBackground(std::move(work), std::move(done));
+            return;
+        }
+        const std::atomic<bool> running{false};
+        work(running);
+        done();
     };
     UiHooks.SetMainCaption = [](const std::string& caption) {
         if (TMain* m = MainWindow()) m->setWindowTitle(QString::fromStdString(caption));
@@ -437,7 +449,9 @@ void TMain::FormCreate(const QString& firstArgument) {
              if (!Options.doProhibitMultInstances) {
                  // An instance that allows company neither looks for others nor keeps them out.
                  instance_->LetFolderGo();
-             } else if (instance_->Usable() && !instance_->HoldsFolder()) {
+             } else if (instance_->Usable() && !instance_->TakeFolder()) {
+                 // Asked again now: one that allows company holds the folder only until it has
+                 // read its settings, as this one just did.
                  ShowMessageBox("Minesweeper Quorlet already running.\r\n\r\nSolutions:\r\n1) Find process "
                                 "in the TaskBar.\r\n2) Press Boss-Key [Alt+F2] to show the Minesweeper "
                                 "Quorlet window.\r\n3) Disable Prohibit Multiple Instances option.");
@@ -533,6 +547,9 @@ void TMain::FormClose() {
     if (closed_) return;
     closed_ = true;
     timer->SetEnabled(false);
+    // The copy of a damaged history writes into the program folder: it stops, its temporary
+    // removed, before the settings and the log are saved and the folder's lock is let go.
+    StopBackgroundWork();
     // A refused start must not overwrite the files of the instance that runs, nor a start
     // that failed before its settings were read the player's settings.
     if (!saveOnClose_) return;
@@ -595,6 +612,42 @@ void TMain::RunAfterShown(std::function<void()> work) {
         work();
     else
         afterShown_.push_back(std::move(work));
+}
+
+void TMain::RunInBackground(std::function<void(const std::atomic<bool>&)> work, std::function<void()> done) {
+    // After the close nothing would wait for a thread: the work is asked to stop at once.
+    if (closed_) {
+        const std::atomic<bool> stop{true};
+        work(stop);
+        done();
+        return;
+    }
+    auto job = std::make_shared<TBackgroundJob>();
+    job->done = std::move(done);
+    const std::atomic<bool>* stop = &job->stop;
+    job->thread.reset(QThread::create([work = std::move(work), stop] { work(*stop); }));
+    // Queued to the window's thread: `done` runs there once the work has ended.
+    connect(job->thread.get(), &QThread::finished, this, [this, job] { FinishBackgroundJob(job); });
+    background_.push_back(job);
+    job->thread->start();
+}
+
+void TMain::FinishBackgroundJob(std::shared_ptr<TBackgroundJob> job) {
+    const auto at = std::find(background_.begin(), background_.end(), job);
+    // Ended already, at the close.
+    if (at == background_.end()) return;
+    background_.erase(at);
+    job->thread->wait();
+    job->thread.reset();
+    const std::function<void()> done = std::move(job->done);
+    if (done) done();
+}
+
+void TMain::StopBackgroundWork() {
+    for (const auto& job : background_)
+        job->stop = true;
+    while (!background_.empty())
+        FinishBackgroundJob(background_.front());
 }
 
 void TMain::changeEvent(QEvent* event) {

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -269,6 +270,12 @@ class TMain : public QMainWindow {
 
     // Runs `work` once the window has been shown and painted (at once when it already was).
     void RunAfterShown(std::function<void()> work);
+    // Runs `work` on a thread of its own, then `done` on the window's thread
+    // (UiHooks.RunInBackground).
+    void RunInBackground(std::function<void(const std::atomic<bool>& stop)> work, std::function<void()> done);
+    // Asks all work still running in the background to stop, waits for it and runs what
+    // follows each piece: nothing runs beside the program's last steps.
+    void StopBackgroundWork();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -332,6 +339,10 @@ class TMain : public QMainWindow {
     bool shownOnce_ = false;
     bool ranAfterShown_ = false;
     std::vector<std::function<void()>> afterShown_;
+    struct TBackgroundJob;
+    // Ends a piece of background work: waits for its thread, then runs what follows it.
+    void FinishBackgroundJob(std::shared_ptr<TBackgroundJob> job);
+    std::vector<std::shared_ptr<TBackgroundJob>> background_;
     int hintColumn_ = -1;
     int hintRow_ = -1;
     int hintColour_ = 0;

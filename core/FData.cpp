@@ -101,6 +101,9 @@ std::array<TGameRecord, kHistorySlots> GameHistory{};
 std::array<uint8_t, kHistorySlots> HistorySelectionMask{};
 uint8_t HistoryFullReported = 0;
 uint8_t HistoryCopyRunning = 0;
+THistoryDamage HistoryDamage;
+std::vector<TGameRecord> HistoryHeldRecords;
+uint8_t HistoryDamageReported = 0;
 
 uint8_t NewGameFace = 1;
 uint8_t LeftDoubleClickCount = 0;
@@ -155,6 +158,9 @@ void ResetGlobals() {
     HistorySelectionMask.fill(0);
     HistoryFullReported = 0;
     HistoryCopyRunning = 0;
+    HistoryDamage = {};
+    HistoryHeldRecords.clear();
+    HistoryDamageReported = 0;
     NewGameFace = 1;
     LeftDoubleClickCount = 0;
     LeftPressTime = 0;

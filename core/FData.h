@@ -197,8 +197,23 @@ extern std::array<TGameRecord, kHistorySlots> GameHistory;
 extern std::array<uint8_t, kHistorySlots> HistorySelectionMask;
 // 1 once the player was told that the history is full (once per run).
 extern uint8_t HistoryFullReported;
-// Set while the copy of a damaged "stats.dat" is being made: a load meanwhile makes no second.
+// Set from the load that found "stats.dat" damaged until its copy has ended (and the file was
+// cut back, or could not be): a load meanwhile makes no second copy, and won games wait.
 extern uint8_t HistoryCopyRunning;
+// The damage a load found in "stats.dat": the file (device and inode) and the length of its
+// whole valid records. While that file is longer, its damage is still in it, and a record
+// appended there would follow the damage, where no start reads.
+struct THistoryDamage {
+    bool found = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t validBytes = 0;
+};
+extern THistoryDamage HistoryDamage;
+// The games won while the damaged file is copied: appended once it is cut back.
+extern std::vector<TGameRecord> HistoryHeldRecords;
+// 1 once the player was told that a damaged "stats.dat" cannot be cut back (once per run).
+extern uint8_t HistoryDamageReported;
 
 // ---- Board mouse input -------------------------------------------------------------------
 

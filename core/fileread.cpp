@@ -19,14 +19,10 @@ bool Fail(std::string& bytes, std::string* error, const std::string& why) {
 }
 
 bool Read(const std::string& path, std::size_t limit, bool prefix, std::string& bytes, std::string* error) {
-    // Non-blocking, so that opening a fifo returns at once; a regular file ignores the flag.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return Fail(bytes, error, std::string("cannot open: ") + std::strerror(errno));
+    std::string why;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Fail(bytes, error, "not a regular file");
-    }
+    const int fd = OpenRegularFile(path, &why, &st);
+    if (fd < 0) return Fail(bytes, error, why);
     const auto size = static_cast<std::size_t>(st.st_size);
     if (!prefix && size > limit) {
         ::close(fd);
@@ -59,6 +55,26 @@ bool Read(const std::string& path, std::size_t limit, bool prefix, std::string& 
 }
 
 } // namespace
+
+int OpenRegularFile(const std::string& path, std::string* error, struct stat* opened) {
+    const auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        return -1;
+    };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return fail(std::string("cannot open: ") + std::strerror(errno));
+    // Opening a device may act on it.
+    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+    // Non-blocking, so that a fifo put here since opens at once; a regular file ignores the flag.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(std::string("cannot open: ") + std::strerror(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    if (opened) *opened = st;
+    return fd;
+}
 
 bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes, std::string* error) {
     return Read(path, limit, false, bytes, error);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+struct stat;
+
 namespace quorlet {
 
 // The size that none of the small files the program reads (templates, the settings, pictures
@@ -21,6 +23,13 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& by
 // As ReadRegularFile, but a larger regular file gives its first `limit` bytes.
 bool ReadRegularFilePrefix(const std::string& path, std::size_t limit, std::string& bytes,
                            std::string* error = nullptr);
+
+// Opens a regular file (a symbolic link is followed) for reading, without waiting: a device is
+// not even opened, and a fifo put in the file's place after that check is refused, never waited
+// on. -1 for anything else, `error` (when given) then saying why ("not a regular file", or
+// "cannot open: " and the system's reason). `opened` (when given) gets the opened file's status.
+// The caller closes the descriptor.
+int OpenRegularFile(const std::string& path, std::string* error = nullptr, struct stat* opened = nullptr);
 
 // True for a regular file (a symbolic link is followed) of at most `limit` bytes: what a reader
 // that opens the file itself (a picture) may be handed.

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/fileread.h"
+
 namespace quorlet {
 namespace {
 
@@ -44,12 +46,20 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// The most one call of the kernel copies: a stop asked for is seen within one such piece.
+constexpr off_t kCopyPiece = off_t{64} << 20;
+
+bool Stopped(const std::atomic<bool>* stop) {
+    return stop && stop->load();
+}
+
 // Copies `count` bytes of `in` from `inAt` to `out` at `outAt` (fewer when `in` ends sooner);
-// 0, or the errno of the failure.
-int CopyRange(int in, off_t inAt, int out, off_t outAt, off_t count) {
+// 0, ECANCELED when `stop` was set, or the errno of the failure.
+int CopyRange(int in, off_t inAt, int out, off_t outAt, off_t count, const std::atomic<bool>* stop) {
     while (count > 0) {
+        if (Stopped(stop)) return ECANCELED;
         const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt,
-                                            static_cast<std::size_t>(std::min(count, off_t{1} << 30)), 0);
+                                            static_cast<std::size_t>(std::min(count, kCopyPiece)), 0);
         if (n > 0) {
             count -= n;
             continue;
@@ -62,6 +72,7 @@ int CopyRange(int in, off_t inAt, int out, off_t outAt, off_t count) {
     }
     char buffer[1 << 16];
     while (count > 0) {
+        if (Stopped(stop)) return ECANCELED;
         const ssize_t n =
             ::pread(in, buffer, static_cast<std::size_t>(std::min<off_t>(count, sizeof buffer)), inAt);
         if (n < 0 && errno == EINTR) continue;
@@ -76,9 +87,10 @@ int CopyRange(int in, off_t inAt, int out, off_t outAt, off_t count) {
     return 0;
 }
 
-// Copies the rest of `in` (to its size when the copy begins) to `out`; 0, or the errno of the
-// failure. Only the data is copied: the holes of a sparse file stay holes in the copy.
-int CopyAll(int in, int out) {
+// Copies the rest of `in` (to its size when the copy begins) to `out`; 0, ECANCELED when `stop`
+// was set, or the errno of the failure. Only the data is copied: the holes of a sparse file stay
+// holes in the copy.
+int CopyAll(int in, int out, const std::atomic<bool>* stop) {
     const off_t inStart = ::lseek(in, 0, SEEK_CUR);
     const off_t outStart = ::lseek(out, 0, SEEK_CUR);
     struct stat st {};
@@ -90,7 +102,8 @@ int CopyAll(int in, int out) {
         off_t hole = data < 0 ? st.st_size : ::lseek(in, data, SEEK_HOLE);
         if (data < 0) data = at;
         if (hole < 0 || hole > st.st_size) hole = st.st_size;
-        if (const int code = CopyRange(in, data, out, outStart + (data - inStart), hole - data); code != 0)
+        if (const int code = CopyRange(in, data, out, outStart + (data - inStart), hole - data, stop);
+            code != 0)
             return code;
         at = hole;
     }
@@ -320,9 +333,14 @@ void TSafeFileWriter::Write(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
-void TSafeFileWriter::WriteFrom(int source) {
+void TSafeFileWriter::WriteFrom(int source, const std::atomic<bool>* stop) {
     if (!error_.empty() || !Flush()) return;
-    if (const int code = CopyAll(source, fd_); code != 0) Fail(code, "cannot write");
+    const int code = CopyAll(source, fd_, stop);
+    // Also when the last piece was copied: a copy asked to stop is not committed.
+    if (Stopped(stop))
+        Fail(0, "the copy was stopped");
+    else if (code != 0)
+        Fail(code, "cannot write");
 }
 
 char* TSafeFileWriter::Extend(std::size_t count) {
@@ -359,21 +377,10 @@ bool SafeWriteFile(const std::string& path, std::string_view bytes, std::string*
 }
 
 bool SafeCopyFile(const std::string& source, const std::string& target, std::string* error) {
-    // A device is not even opened; non-blocking, so that a fifo put there since is refused
-    // instead of waited on.
-    struct stat st {};
-    if (::stat(source.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (error) *error = "cannot read " + source + ": not a regular file";
-        return false;
-    }
-    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    std::string why;
+    const int in = OpenRegularFile(source, &why);
     if (in < 0) {
-        if (error) *error = "cannot read " + source + ": " + std::strerror(errno);
-        return false;
-    }
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        if (error) *error = "cannot read " + source + ": not a regular file";
+        if (error) *error = "cannot read " + source + ": " + why;
         return false;
     }
     TSafeFileWriter writer(target);

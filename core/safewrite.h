@@ -13,6 +13,7 @@
 //   one left by a kill can be told from every other file and removed at the next start.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -36,8 +37,10 @@ class TSafeFileWriter {
     ~TSafeFileWriter();
 
     void Write(std::string_view bytes);
-    // Appends the rest of the open file `source`, copied by the kernel in pieces.
-    void WriteFrom(int source);
+    // Appends the rest of the open file `source`, copied by the kernel in pieces. Once `stop`
+    // (when given) is set, the copy ends before its next piece and the writer fails: nothing is
+    // replaced, and the temporary file goes with the writer.
+    void WriteFrom(int source, const std::atomic<bool>* stop = nullptr);
     // Room for `count` bytes at the end of the stream, to be filled in place before the next call.
     char* Extend(std::size_t count);
     // True when every step so far worked, the rename included.

@@ -2,6 +2,7 @@
 // tests fill it with recorders. An empty entry means "no window": the call does nothing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -37,8 +38,11 @@ struct TUiHooks {
     std::function<void(std::function<void()> work)> RunAfterWindowShown;
     // Runs `work` on a thread of its own, then `done` on this thread from its event loop, so
     // that a long file copy does not hold the window (empty: both at once). `work` touches no
-    // global state; `done` does not run when the program ends first.
-    std::function<void(std::function<void()> work, std::function<void()> done)> RunInBackground;
+    // global state and ends soon once `stop` is set: when the program ends, the work is asked
+    // to stop and waited for, and `done` runs then, before the settings and the debug log are
+    // saved and the program folder's lock is let go.
+    std::function<void(std::function<void(const std::atomic<bool>& stop)> work, std::function<void()> done)>
+        RunInBackground;
 
     // ---- Debug log and playback cursor ----
     // DebugLogLines changed: the debug window shows them again and refreshes its caption.

@@ -1,11 +1,14 @@
 #include "platform/singleinstance.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 namespace quorlet {
 
@@ -15,6 +18,34 @@ namespace {
 // company holds alone, and one every instance holds shared while it runs.
 constexpr off_t kFolderByte = 0;
 constexpr off_t kRunningByte = 1;
+
+// The lock files' descriptors of this process, each plus one (0: a free place). A child forked
+// without running a new program closes its copies: a lock on an open file description ends only
+// with its last descriptor, and a child that lives on (a plug-in's helper) would otherwise keep
+// the folder locked after the game ended.
+constexpr int kLockPlaces = 16;
+std::atomic<int> gLockFds[kLockPlaces];
+std::once_flag gForkHandler;
+
+void CloseLocksInChild() {
+    for (std::atomic<int>& place : gLockFds)
+        if (const int held = place.exchange(0); held > 0) ::close(held - 1);
+}
+
+void Remember(int fd) {
+    std::call_once(gForkHandler, [] { ::pthread_atfork(nullptr, nullptr, CloseLocksInChild); });
+    for (std::atomic<int>& place : gLockFds) {
+        int free = 0;
+        if (place.compare_exchange_strong(free, fd + 1)) return;
+    }
+}
+
+void Forget(int fd) {
+    for (std::atomic<int>& place : gLockFds) {
+        int held = fd + 1;
+        if (place.compare_exchange_strong(held, 0)) return;
+    }
+}
 
 struct flock Range(short type, off_t byte) {
     struct flock range {};
@@ -52,18 +83,34 @@ bool TSingleInstance::Open(const std::string& folder, std::string* problem) {
     constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
     const bool made = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);
-    if (fd < 0) return fail(fd, std::strerror(errno));
     struct stat st {};
+    if (fd < 0 && errno == EEXIST) {
+        // Told apart before it is opened: opening a device may act on it.
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return fail(fd, "it is not a regular file");
+        fd = ::open(path.c_str(), kFlags);
+    }
+    if (fd < 0) return fail(fd, std::strerror(errno));
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(fd, "it is not a regular file");
     if (made) GiveToFolderOwner(fd, st, folder);
     struct flock running = Range(F_RDLCK, kRunningByte);
     if (::fcntl(fd, F_OFD_SETLK, &running) != 0) return fail(fd, std::strerror(errno));
-    struct flock alone = Range(F_WRLCK, kFolderByte);
-    holds_ = ::fcntl(fd, F_OFD_SETLK, &alone) == 0;
-    if (!holds_ && errno != EAGAIN && errno != EACCES) return fail(fd, std::strerror(errno));
     fd_ = fd;
+    Remember(fd_);
+    if (!TakeFolder() && errno != EAGAIN && errno != EACCES) {
+        const std::string why = std::strerror(errno);
+        Release();
+        if (problem) *problem = path + ": " + why;
+        return false;
+    }
     return true;
+}
+
+bool TSingleInstance::TakeFolder() {
+    if (fd_ < 0 || holds_) return holds_;
+    struct flock alone = Range(F_WRLCK, kFolderByte);
+    holds_ = ::fcntl(fd_, F_OFD_SETLK, &alone) == 0;
+    return holds_;
 }
 
 void TSingleInstance::LetFolderGo() {
@@ -82,7 +129,10 @@ bool TSingleInstance::OthersRunning() const {
 }
 
 void TSingleInstance::Release() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+        Forget(fd_);
+        ::close(fd_);
+    }
     fd_ = -1;
     holds_ = false;
 }

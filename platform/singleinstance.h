@@ -1,6 +1,7 @@
 // The single-instance test: locks on a file inside the program folder. Every spelling of the
 // folder (a link to it, another temporary folder) reaches the same file, and the kernel lets
-// the locks go when the process ends, however it ends.
+// the locks go when the process ends, however it ends (a child forked without a new program
+// closes its copy of the lock file, so it does not keep them).
 #pragma once
 
 #include <string>
@@ -24,6 +25,9 @@ class TSingleInstance {
     bool Usable() const { return fd_ >= 0; }
     // True when this instance holds the folder: no other one that prohibits company runs on it.
     bool HoldsFolder() const { return holds_; }
+    // Tries again to take the folder (an instance that allows company holds it from its start
+    // until it has read its settings); true when this instance holds it now.
+    bool TakeFolder();
     // An instance that allows company lets the folder go, and stays marked as running.
     void LetFolderGo();
     // True when another instance, of either kind, runs on the folder.

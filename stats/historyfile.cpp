@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "core/FData.h"
 #include "core/board.h"
 #include "core/debuglog.h"
+#include "core/fileread.h"
 #include "core/safewrite.h"
 #include "core/textutil.h"
 #include "core/uihooks.h"
@@ -84,6 +86,22 @@ void ReportSaveFailure(const std::string& path, const std::string& why = {}) {
     ShowMessageBox(UIText("0290"));
 }
 
+// A damaged history that cannot be cut back is found again at every load (each opening and
+// closing of the statistics window): the player hears it once per run.
+void ReportDamageKept(const std::string& path) {
+    DebugLog("#" + UIText("0290") + " " + path);
+    if (HistoryDamageReported) return;
+    HistoryDamageReported = 1;
+    ShowMessageBox(UIText("0290"));
+}
+
+// True when `st` is the damaged file a load found, with its damage still in it.
+bool StillDamaged(const struct stat& st) {
+    return HistoryDamage.found && static_cast<uint64_t>(st.st_dev) == HistoryDamage.device &&
+           static_cast<uint64_t>(st.st_ino) == HistoryDamage.inode &&
+           static_cast<uint64_t>(st.st_size) > HistoryDamage.validBytes;
+}
+
 // The size at which the file holds as many records as a start reads.
 constexpr uint64_t kFullHistoryFileBytes = uint64_t{kHistoryCapacity} * kHistoryFileRecordSize;
 
@@ -118,6 +136,62 @@ int OpenAsFound(const std::string& path, int flags, const struct stat& found, st
     return fd;
 }
 
+// Appends one stored record to "stats.dat"; false, the player told, when it is not kept.
+bool AppendRecordToFile(const THistoryFileRecord& bytes) {
+    const std::string path = HistoryFilePath();
+    if (path.empty()) {
+        // The player was told at start-up that no game is saved.
+        DebugLog("#history not saved: there is no program folder");
+        return false;
+    }
+    // Only a regular file the player may write: a read-only history, a fifo (which would stop
+    // the game for good), a device or a folder in its place fails as a failed save does.
+    std::string target, why;
+    bool created = false;
+    TFd fd(OpenRegularFileForWrite(path, O_CREAT | O_APPEND, target, created, why));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+        ReportSaveFailure(path, why);
+        return false;
+    }
+    // Behind damage that could not be cut back, no start would read the record.
+    if (StillDamaged(st)) {
+        ReportSaveFailure(path, path + ": damaged before its end and not cut back");
+        return false;
+    }
+    // A record past what a start reads would never come back.
+    if (static_cast<uint64_t>(st.st_size) >= kFullHistoryFileBytes) {
+        DebugLog("# history file full: game not stored");
+        ReportHistoryFull();
+        return false;
+    }
+    // One write of the whole record: a torn record would make the next load discard the history.
+    if (!WriteAll(fd.get(), bytes.data(), bytes.size())) {
+        if (::ftruncate(fd.get(), st.st_size) != 0) DebugLog("#history file could not be cut back: " + path);
+        ReportSaveFailure(path);
+        return false;
+    }
+    // On the disk before the game counts as kept: a power loss must not drop a won game.
+    if (::fdatasync(fd.get()) != 0 || !fd.Close()) {
+        ReportSaveFailure(path);
+        return false;
+    }
+    // The new file's name too, or a power loss takes the file and the game with it.
+    if (created) SyncFolderOf(target);
+    return true;
+}
+
+// The end of a damaged file's copy, whatever came of it: the games held back meanwhile go to
+// the file as a won game does (behind the whole records after a cut; else they fail as a
+// failed save does).
+void EndDamagedCopy() {
+    HistoryCopyRunning = 0;
+    std::vector<TGameRecord> held;
+    held.swap(HistoryHeldRecords);
+    for (const TGameRecord& record : held)
+        AppendRecordToFile(EncodeHistoryRecord(record));
+}
+
 // A damaged file's copy, made on a thread of its own: the file it reads, the copy it writes
 // (made on the window's thread, where the process's file-mode mask is read) and the file the
 // cut goes through.
@@ -127,6 +201,7 @@ struct TDamagedCopy {
     TFd cut;
     TSafeFileWriter writer;
     bool copied = false;
+    bool stopped = false;
     std::string why;
 };
 
@@ -146,15 +221,13 @@ bool CutHistoryFile(TFd& fd, const std::string& path, std::size_t size, std::str
 // Keeps a copy of the damaged file, as `found` when it was read, under `copyName`, then cuts it
 // back to its first `validBytes` (the whole records before the damage), which the table already
 // holds. A file that cannot be cut is not copied either (every start would copy it again); the
-// history is cut only once its copy is safe, and not when a game was added meanwhile.
+// history is cut only once its copy is safe, and only as it was found (another game on the
+// folder may have changed it). Either way the games won meanwhile then go to the file.
 void HandleDamagedFile(std::size_t validBytes, const std::string& copyName, const struct stat& found) {
     const std::string path = HistoryFilePath();
-    if (HistoryCopyRunning) {
-        DebugLog("#damaged stats file: its copy is being made already");
-        return;
-    }
     if (!StillAsFound(path, found)) {
         DebugLog("#damaged stats file changed before its copy: " + path);
+        EndDamagedCopy();
         return;
     }
     std::string why;
@@ -164,42 +237,44 @@ void HandleDamagedFile(std::size_t validBytes, const std::string& copyName, cons
     if (in < 0) {
         if (cut >= 0) ::close(cut);
         DebugLog("#damaged stats file cannot be cut back, so it is kept as it is: " + why);
-        ReportSaveFailure(path);
+        ReportDamageKept(path);
+        EndDamagedCopy();
         return;
     }
     const std::string copy = Options.LastPath + copyName;
     const auto job = std::make_shared<TDamagedCopy>(in, cut, copy);
-    HistoryCopyRunning = 1;
     // Streamed by the kernel, holes kept: a damaged file of any size costs no memory, and the
     // window is not held while it is copied.
-    auto work = [job] {
-        job->writer.WriteFrom(job->in.get());
+    auto work = [job](const std::atomic<bool>& stop) {
+        job->writer.WriteFrom(job->in.get(), &stop);
         job->copied = job->writer.Commit(&job->why);
+        job->stopped = !job->copied && stop;
     };
     auto done = [job, validBytes, copy, path, found] {
-        HistoryCopyRunning = 0;
-        if (!job->copied) {
+        std::string failure;
+        if (job->stopped) {
+            // The program ends: the file stays as it was found, for the next start to copy.
+            DebugLog("#damaged stats file: its copy was stopped as the program ends, not cut back: " + path);
+        } else if (!job->copied) {
             DebugLog("#" + job->why);
             ReportSaveFailure(copy);
-            return;
-        }
-        if (!StillAsFound(path, found)) {
+        } else if (!StillAsFound(path, found)) {
             DebugLog("#damaged stats file changed during its copy, not cut back: " + path);
-            return;
-        }
-        std::string failure;
-        if (!CutHistoryFile(job->cut, path, validBytes, failure)) {
+        } else if (!CutHistoryFile(job->cut, path, validBytes, failure)) {
             DebugLog("#" + failure);
             ReportSaveFailure(path);
-            return;
+        } else {
+            HistoryDamage = {};
+            DebugLog("#" + UIText("0183") + ": " + copy);
+            ShowMessageBox(UIText("0183"));
         }
-        DebugLog("#" + UIText("0183") + ": " + copy);
-        ShowMessageBox(UIText("0183"));
+        EndDamagedCopy();
     };
     if (UiHooks.RunInBackground) {
         UiHooks.RunInBackground(std::move(work), std::move(done));
     } else {
-        work();
+        const std::atomic<bool> running{false};
+        work(running);
         done();
     }
 }
@@ -342,43 +417,20 @@ bool AppendHistoryRecord() {
         return false;
     }
     UpdateNow();
-    const THistoryFileRecord bytes = EncodeHistoryRecord(CurrentGameRecord());
-    const std::string path = HistoryFilePath();
-    if (path.empty()) {
-        // The player was told at start-up that no game is saved.
-        DebugLog("#history not saved: there is no program folder");
+    const TGameRecord record = CurrentGameRecord();
+    // The damaged file is not cut back yet: the game waits (the table holds it) and follows
+    // the whole records once the cut is made.
+    if (HistoryCopyRunning) {
+        HistoryHeldRecords.push_back(record);
+        DebugLog("#history record held until the damaged stats file is cut back");
         return false;
     }
-    // Only a regular file the player may write: a read-only history, a fifo (which would stop
-    // the game for good), a device or a folder in its place fails as a failed save does.
-    std::string target, why;
-    bool created = false;
-    TFd fd(OpenRegularFileForWrite(path, O_CREAT | O_APPEND, target, created, why));
-    struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
-        ReportSaveFailure(path, why);
-        return false;
-    }
-    // A record past what a start reads would never come back.
-    if (static_cast<uint64_t>(st.st_size) >= kFullHistoryFileBytes) {
-        DebugLog("# history file full: game not stored");
-        ReportHistoryFull();
-        return false;
-    }
-    // One write of the whole record: a torn record would make the next load discard the history.
-    if (!WriteAll(fd.get(), bytes.data(), bytes.size())) {
-        if (::ftruncate(fd.get(), st.st_size) != 0) DebugLog("#history file could not be cut back: " + path);
-        ReportSaveFailure(path);
-        return false;
-    }
-    // On the disk before the game counts as kept: a power loss must not drop a won game.
-    if (::fdatasync(fd.get()) != 0 || !fd.Close()) {
-        ReportSaveFailure(path);
-        return false;
-    }
-    // The new file's name too, or a power loss takes the file and the game with it.
-    if (created) SyncFolderOf(target);
-    return true;
+    return AppendRecordToFile(EncodeHistoryRecord(record));
+}
+
+void HistoryFileCleared() {
+    HistoryDamage = {};
+    HistoryHeldRecords.clear();
 }
 
 void ReportHistoryFull() {
@@ -390,12 +442,14 @@ void ReportHistoryFull() {
 void LoadHistoryFile() {
     const std::string path = HistoryFilePath();
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        DebugLog("# no stats file found");
-        return;
-    }
-    TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Never a wait: a fifo put in the file's place is refused, not read.
+    TFd fd(path.empty() ? -1 : OpenRegularFile(path, nullptr, &st));
     if (fd.get() < 0) {
+        if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            HistoryDamage = {};
+            DebugLog("# no stats file found");
+            return;
+        }
         // Unreadable is not damaged: the table and the file stay as they are.
         DebugLog("#" + UIText("0291") + " " + path);
         ShowMessageBox(UIText("0291"));
@@ -438,19 +492,37 @@ void LoadHistoryFile() {
         std::memmove(buffer, buffer + used, held - used);
         held -= used;
     }
+    const uint32_t loaded = i;
+    // The games held back while a damaged file is copied are the player's: the table keeps them.
+    for (const TGameRecord& held : HistoryHeldRecords) {
+        if (i >= kHistoryCapacity) break;
+        if (held.level <= glExpert) ++LevelGameCounts[held.level];
+        GameHistory[i++] = held;
+    }
     // The end marker, and the old records past the new end.
     std::fill(GameHistory.begin() + i, GameHistory.begin() + std::max(i, oldEnd) + 1, TGameRecord{});
     const std::size_t size = static_cast<std::size_t>(st.st_size);
-    if (!badRecord && size % kHistoryFileRecordSize == 0) return;
+    if (!badRecord && size % kHistoryFileRecordSize == 0) {
+        HistoryDamage = {};
+        return;
+    }
     fd.Close();
+    // Records past the table's capacity were not checked: they are kept as they are. A partial
+    // last record is damage as a bad one is: a record appended after it would not read back.
+    const std::size_t valid =
+        badRecord ? std::size_t{loaded} * kHistoryFileRecordSize : size - size % kHistoryFileRecordSize;
+    HistoryDamage = {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), valid};
+    if (HistoryCopyRunning) {
+        DebugLog("#damaged stats file: its copy is being made already");
+        return;
+    }
+    // From here until the copy ends, won games wait for the cut.
+    HistoryCopyRunning = 1;
     // A fresh Now: two copies made within one run must not share a name.
     UpdateNow();
-    // Records past the table's capacity were not checked: they are kept as they are.
-    const std::size_t valid =
-        badRecord ? std::size_t{i} * kHistoryFileRecordSize : size - size % kHistoryFileRecordSize;
     const std::string copyName = CorruptCopyName();
     // Copying a file larger than what was read costs more than the load: not before the
-    // window shows, and only of the file as it was found (a game won since adds a record).
+    // window shows, and only of the file as it was found.
     if (size > kHistoryReadLimit && UiHooks.RunAfterWindowShown) {
         UiHooks.RunAfterWindowShown(
             [valid, copyName, found = st] { HandleDamagedFile(valid, copyName, found); });

@@ -98,8 +98,9 @@ void RotatorZoomStep(int& zoom, uint8_t& growing) {
 }
 
 std::string HistoryBackupName(const TSystemTime& t) {
-    return "stats_backup_" + std::to_string(t.day) + "-" + std::to_string(t.month) + "-" + std::to_string(t.year) +
-           "_" + std::to_string(t.hour) + "-" + std::to_string(t.minute) + "-" + std::to_string(t.second) + ".dat";
+    return "stats_backup_" + std::to_string(t.day) + "-" + std::to_string(t.month) + "-" +
+           std::to_string(t.year) + "_" + std::to_string(t.hour) + "-" + std::to_string(t.minute) + "-" +
+           std::to_string(t.second) + ".dat";
 }
 
 std::string HistoryClearCopyName(const TSystemTime& t) {
@@ -150,6 +151,7 @@ bool ClearHistoryKeepingACopy() {
         // A power loss must not bring the cleared games back.
         SyncFolderOf(HistoryFilePath());
     }
+    HistoryFileCleared();
     ClearGameHistory();
     return true;
 }

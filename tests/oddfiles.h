@@ -119,17 +119,25 @@ inline TNodeId NodeId(const std::string& path) {
     return id;
 }
 
-// Opens the reading end of the fifo at `path` when the guarded call has not ended within
-// `limit`: a writer stuck in opening the fifo then goes on, so that a call that must never wait
-// fails its test (Fired) instead of hanging it.
+// Opens the other end of the fifo at `path` when the guarded call has not ended within `limit`:
+// a call stuck in opening the fifo then goes on (a reader finds the end at once), so that a call
+// that must never wait fails its test (Fired) instead of hanging it.
 class TFifoGuard {
   public:
-    explicit TFifoGuard(std::string path, std::chrono::milliseconds limit = std::chrono::seconds(5))
-        : path_(std::move(path)), thread_([this, limit] {
+    // What the guarded call opens the fifo for.
+    enum class TGuarded { Writing, Reading };
+    explicit TFifoGuard(std::string path, std::chrono::milliseconds limit = std::chrono::seconds(5),
+                        TGuarded guarded = TGuarded::Writing)
+        : path_(std::move(path)), thread_([this, limit, guarded] {
               std::unique_lock<std::mutex> lock(mutex_);
               if (ended_.wait_for(lock, limit, [this] { return done_; })) return;
               fired_ = true;
-              reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+              if (guarded == TGuarded::Writing) {
+                  reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+                  return;
+              }
+              const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+              if (writer >= 0) ::close(writer);
           }) {}
     TFifoGuard(const TFifoGuard&) = delete;
     TFifoGuard& operator=(const TFifoGuard&) = delete;

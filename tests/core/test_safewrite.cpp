@@ -1,10 +1,12 @@
 // Replacing a file: the old one survives every failure, and no temporary file stays behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "callhooks.h"
 #include "core/safewrite.h"
 #include "oddfiles.h"
 #include "syncrecorder.h"
@@ -44,7 +47,8 @@ class SafeWriteTest : public test::EngineTest {};
 
 int EntryCount(const std::string& folder) {
     int n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++n;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
+        ++n;
     return n;
 }
 
@@ -356,6 +360,44 @@ TEST_F(SafeWriteTest, ACopyIsStreamedWholeAndRefusesWhatIsNoRegularFile) {
     EXPECT_EQ(Read(Home() + "kept.dat"), "kept");
     for (const auto& e : fs::directory_iterator(Home()))
         EXPECT_FALSE(IsSafeWriteTempName(e.path().filename().string())) << e.path();
+}
+
+// The copy of a damaged history ran on after the program ended, in pieces of up to a gigabyte.
+// Asked to stop, a copy ends before its next piece of at most 64 MiB, replaces nothing and
+// leaves no temporary.
+TEST_F(SafeWriteTest, AStoppedCopyEndsWithinAPieceAndLeavesNoTrace) {
+    constexpr std::size_t kPiece = std::size_t{64} << 20;
+    const std::string source = Home() + "source.dat";
+    {
+        const std::string block(std::size_t{1} << 20, 'q');
+        std::ofstream out(source, std::ios::binary);
+        for (std::size_t written = 0; written <= kPiece; written += block.size())
+            out << block;
+    }
+    const std::string target = Home() + "kept.dat";
+    std::ofstream(target) << "kept";
+    std::atomic<bool> stop{false};
+    std::vector<std::size_t> asked;
+    // Asked while the first piece is copied.
+    test::BeforeCopyRange() = [&](std::size_t length) {
+        asked.push_back(length);
+        stop = true;
+    };
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    std::string error;
+    {
+        TSafeFileWriter writer(target);
+        writer.WriteFrom(in, &stop);
+        EXPECT_FALSE(writer.Commit(&error));
+    }
+    ::close(in);
+    test::BeforeCopyRange() = nullptr;
+    EXPECT_NE(error.find("stopped"), std::string::npos) << error;
+    ASSERT_EQ(asked.size(), 1u) << "copied on after the stop";
+    EXPECT_LE(asked[0], kPiece);
+    EXPECT_EQ(Read(target), "kept");
+    EXPECT_EQ(EntryCount(Home()), 2);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -13,8 +15,10 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "callhooks.h"
 #include "core/FData.h"
 #include "core/clock.h"
 #include "core/endgame.h"
@@ -22,6 +26,7 @@
 #include "core/video.h"
 #include "oddfiles.h"
 #include "stats/historyfile.h"
+#include "stats/historywindow.h"
 #include "syncrecorder.h"
 #include "testutil.h"
 
@@ -512,6 +517,15 @@ TEST_F(HistoryFileTest, FailedCopyLeavesTheFileAsItIs) {
         EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
         EXPECT_TRUE(Logged("#Cannot save file " + Home() + c.failed));
         EXPECT_EQ(fs::is_regular_file(Home() + copy), c.copyKept);
+        // The damage stays: a game won now went behind it, where no start reads it, and the
+        // append said it was kept.
+        messages_.clear();
+        DebugLogLines.clear();
+        PlayGame(SampleRecord());
+        EXPECT_FALSE(AppendHistoryRecord());
+        EXPECT_EQ(ReadStats(), bytes);
+        EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
+        EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
     }
 }
 
@@ -562,6 +576,32 @@ TEST_F(HistoryFileTest, FileThatCannotBeOpenedKeepsTableAndFile) {
     EXPECT_TRUE(CorruptCopies().empty());
     EXPECT_EQ(messages_, std::vector<std::string>{"Cannot load file"});
     EXPECT_TRUE(Logged("Cannot load file " + StatsPath()));
+}
+
+// The load looked at the file, then opened it to read, waiting: a fifo put in its place between
+// the two held the start (or the statistics window) until something wrote to it.
+TEST_F(HistoryFileTest, AFifoPutInTheFilesPlaceAsItIsOpenedIsNotWaitedOn) {
+    FillTableWithTwoRecords();
+    std::vector<uint8_t> bytes;
+    AppendTo(bytes, SampleRecord());
+    WriteStats(bytes);
+    const std::string fifo = Home() + "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    bool swapped = false;
+    test::AfterStat() = [&](const char* path) {
+        if (!swapped && path == StatsPath()) swapped = ::rename(fifo.c_str(), StatsPath().c_str()) == 0;
+    };
+    {
+        test::TFifoGuard guard(StatsPath(), std::chrono::seconds(3), test::TFifoGuard::TGuarded::Reading);
+        LoadHistoryFile();
+        test::AfterStat() = nullptr;
+        EXPECT_FALSE(guard.Fired()) << "the load waited on the fifo";
+    }
+    ASSERT_TRUE(swapped);
+    EXPECT_TRUE(Logged("# no stats file found"));
+    EXPECT_EQ(GameHistory[1].day, 31);
+    EXPECT_EQ(LevelGameCounts[2], 2u);
+    EXPECT_TRUE(messages_.empty());
 }
 
 // The won game reaches the file from the end-of-game path, and only a ranked one outside a
@@ -722,12 +762,17 @@ TEST_F(HistoryFileTest, AReadOnlyHistoryIsNeitherAppendedToNorCut) {
 }
 
 // A damaged history that cannot be cut back (read-only, immutable, append-only) was copied
-// again at every start: three starts, three full copies. It is kept as it is, without a copy,
-// and the player is told each time that it cannot be saved.
-TEST_F(HistoryFileTest, ADamagedHistoryThatCannotBeCutIsNeverCopied) {
-    std::vector<uint8_t> bytes;
-    AppendTo(bytes, SampleRecord());
-    bytes.push_back(0x42);
+// again at every start: three starts, three full copies. It is kept as it is, without a copy;
+// the player is told once per run, although every opening and closing of the statistics window
+// loads it again. A game won then went behind the damage (append-only), where no start reads it,
+// and the append said it was kept: it fails as a failed save does.
+TEST_F(HistoryFileTest, ADamagedHistoryThatCannotBeCutIsNeitherCopiedNorAppendedTo) {
+    std::vector<uint8_t> partialLast, badLast;
+    AppendTo(partialLast, SampleRecord());
+    partialLast.push_back(0x42);
+    AppendTo(badLast, SampleRecord());
+    AppendTo(badLast, SampleRecord());
+    badLast[49 + 7] ^= 0x01;
     // The file's attribute flags, which only a privileged process may set.
     const auto setFlags = [this](int flags) {
         const int fd = ::open(StatsPath().c_str(), O_RDONLY | O_CLOEXEC);
@@ -746,21 +791,32 @@ TEST_F(HistoryFileTest, ADamagedHistoryThatCannotBeCutIsNeverCopied) {
         {"append-only", [&] { return setFlags(FS_APPEND_FL); }, [&] { setFlags(0); }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        WriteStats(bytes);
-        if (!c.protect()) {
-            std::printf("%s: not settable here (no privilege or no support), not tried\n", c.what);
-            continue;
+        for (const std::vector<uint8_t>* bytes : {&partialLast, &badLast}) {
+            SCOPED_TRACE(std::string(c.what) + (bytes == &badLast ? ", a bad record" : ", a partial record"));
+            WriteStats(*bytes);
+            if (!c.protect()) {
+                std::printf("%s: not settable here (no privilege or no support), not tried\n", c.what);
+                break;
+            }
+            messages_.clear();
+            DebugLogLines.clear();
+            HistoryDamageReported = 0; // a new run
+            for (int load = 0; load < 3; ++load)
+                LoadHistoryFile();
+            EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
+            EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
+            EXPECT_EQ(HistoryRecordCount(), 1u);
+
+            messages_.clear();
+            DebugLogLines.clear();
+            PlayGame(SampleRecord());
+            EXPECT_FALSE(AppendHistoryRecord());
+            EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
+            EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
+            c.release();
+            EXPECT_TRUE(CorruptCopies().empty());
+            EXPECT_EQ(ReadStats(), *bytes);
         }
-        messages_.clear();
-        for (int start = 0; start < 3; ++start)
-            LoadHistoryFile();
-        c.release();
-        EXPECT_TRUE(CorruptCopies().empty());
-        EXPECT_EQ(ReadStats(), bytes);
-        EXPECT_EQ(HistoryRecordCount(), 1u);
-        EXPECT_EQ(messages_, std::vector<std::string>(3, "Cannot save file"));
-        EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
     }
 }
 
@@ -865,25 +921,55 @@ TEST_F(HistoryFileTest, ASparseDamagedFileIsCopiedWithItsHoles) {
     EXPECT_EQ(fs::file_size(StatsPath()), 0u);
 }
 
+// Stands in for the window's background thread: the work and what follows it run when the
+// test says so.
+struct TBackgroundWork {
+    TBackgroundWork() {
+        UiHooks.RunInBackground = [this](std::function<void(const std::atomic<bool>&)> w,
+                                         std::function<void()> d) {
+            ++started;
+            work = std::move(w);
+            done = std::move(d);
+        };
+    }
+    void Work() { work(stop); }
+    void Done() {
+        done();
+        // What the work held (the copy's writer) goes, as with the window's thread.
+        work = nullptr;
+        done = nullptr;
+    }
+    std::function<void(const std::atomic<bool>&)> work;
+    std::function<void()> done;
+    std::atomic<bool> stop{false};
+    int started = 0;
+};
+
 // The copy of a damaged file held the window while it was made (about 3 s for a gigabyte). It is
 // made by a worker, and the cut and the message follow on the window's thread; a load meanwhile
-// (the history window's) starts no second copy, and a game won meanwhile is not cut away.
-TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndCutOnlyAsItWasFound) {
-    std::function<void()> work, done;
-    int started = 0;
-    UiHooks.RunInBackground = [&](std::function<void()> w, std::function<void()> d) {
-        ++started;
-        work = std::move(w);
-        done = std::move(d);
-    };
+// (the history window's) starts no second copy. A game won meanwhile went behind the damage, so
+// the file was not cut and the game was never read again: it waits, in the table, for the cut
+// and then follows the whole records; a history cleared meanwhile takes the games won before.
+TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndAGameWonMeanwhileFollowsTheCut) {
+    TBackgroundWork background;
+    int& started = background.started;
     std::vector<uint8_t> bytes;
     AppendTo(bytes, SampleRecord());
     AppendTo(bytes, SampleRecord());
     const std::vector<uint8_t> whole = bytes;
     AppendTo(bytes, SampleRecord());
     bytes[2 * 49 + 3] ^= 0x01;
-    for (const bool gameWonMeanwhile : {false, true}) {
-        SCOPED_TRACE(gameWonMeanwhile ? "a game won during the copy" : "nothing else");
+    TGameRecord won = SampleRecord();
+    won.level = glBeginner;
+    won.timeSec = 7;
+    enum class TMeanwhile { Nothing, GameWon, Cleared };
+    const std::pair<TMeanwhile, const char*> cases[] = {
+        {TMeanwhile::Nothing, "nothing else"},
+        {TMeanwhile::GameWon, "a game won during the copy"},
+        {TMeanwhile::Cleared, "a game won, the history cleared and a game won during the copy"},
+    };
+    for (const auto& [meanwhile, what] : cases) {
+        SCOPED_TRACE(what);
         for (const auto& entry : fs::directory_iterator(Home()))
             fs::remove_all(entry.path());
         messages_.clear();
@@ -891,32 +977,79 @@ TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndCutOnlyAsItWasFoun
         WriteStats(bytes);
         LoadHistoryFile();
         EXPECT_EQ(HistoryRecordCount(), 2u);
-        LoadHistoryFile();
         ASSERT_EQ(started, 1);
-        EXPECT_TRUE(Logged("#damaged stats file: its copy is being made already"));
         EXPECT_TRUE(CorruptCopies().empty());
-        work();
+        if (meanwhile != TMeanwhile::Nothing) {
+            PlayGame(won);
+            EXPECT_FALSE(AppendHistoryRecord()) << "held, not yet on the disk";
+            GameHistory[2] = CurrentGameRecord(); // as the end of the game stores it
+            EXPECT_EQ(ReadStats(), bytes);
+        }
+        // The history window loads again: no second copy, and the held game stays in the table.
+        LoadHistoryFile();
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(Logged("#damaged stats file: its copy is being made already"));
+        EXPECT_EQ(HistoryRecordCount(), meanwhile == TMeanwhile::Nothing ? 2u : 3u);
+        if (meanwhile == TMeanwhile::Cleared) {
+            ASSERT_TRUE(ClearHistoryKeepingACopy());
+            PlayGame(won);
+            EXPECT_FALSE(AppendHistoryRecord());
+        }
+        background.Work();
         ASSERT_EQ(CorruptCopies().size(), 1u);
         EXPECT_EQ(ReadBytes(Home() + CorruptCopies()[0]), bytes);
-        EXPECT_EQ(ReadStats(), bytes) << "cut before its copy was safe";
+        if (meanwhile != TMeanwhile::Cleared) {
+            EXPECT_EQ(ReadStats(), bytes) << "cut before its copy was safe";
+        }
         EXPECT_TRUE(messages_.empty());
-        if (gameWonMeanwhile) {
-            PlayGame(SampleRecord());
-            ASSERT_TRUE(AppendHistoryRecord());
-        }
-        done();
-        if (gameWonMeanwhile) {
-            EXPECT_EQ(ReadStats().size(), bytes.size() + 49);
-            EXPECT_TRUE(messages_.empty());
-            EXPECT_TRUE(Logged("#damaged stats file changed during its copy, not cut back: " + StatsPath()));
-        } else {
-            EXPECT_EQ(ReadStats(), whole);
-            EXPECT_EQ(messages_, std::vector<std::string>{"History file manual corruption detected"});
-        }
-        // Done: the next load may copy again.
+        background.Done();
+        std::vector<uint8_t> expected = whole;
+        if (meanwhile == TMeanwhile::Cleared) expected.clear();
+        if (meanwhile != TMeanwhile::Nothing) AppendTo(expected, CurrentGameRecord());
+        EXPECT_EQ(ReadStats(), expected);
+        EXPECT_EQ(messages_, meanwhile == TMeanwhile::Cleared
+                                 ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"History file manual corruption detected"});
+        // Done: the won game reads back, and the next damage may be copied again.
         LoadHistoryFile();
-        EXPECT_EQ(started, gameWonMeanwhile ? 2 : 1);
+        EXPECT_EQ(HistoryRecordCount(), expected.size() / 49);
+        if (meanwhile != TMeanwhile::Nothing) {
+            EXPECT_EQ(GameHistory[HistoryRecordCount() - 1].timeSec, 7);
+        }
+        WriteStats(bytes);
+        LoadHistoryFile();
+        EXPECT_EQ(started, 2);
+        background.Work();
+        background.Done();
     }
+}
+
+// The program ended while a damaged history was copied: the copy ran on beside the end, its
+// temporary and a cut could come after the lock was let go. Asked to stop, it leaves no trace,
+// the file stays as it was found, and a game won meanwhile (which cannot follow damage still in
+// the file) is reported as not kept.
+TEST_F(HistoryFileTest, ACopyStoppedAsTheProgramEndsLeavesTheHistoryAsItWasFound) {
+    TBackgroundWork background;
+    std::vector<uint8_t> bytes;
+    AppendTo(bytes, SampleRecord());
+    bytes.push_back(0x42);
+    WriteStats(bytes);
+    LoadHistoryFile();
+    ASSERT_EQ(background.started, 1);
+    PlayGame(SampleRecord());
+    EXPECT_FALSE(AppendHistoryRecord());
+    background.stop = true;
+    background.Work();
+    background.Done();
+    EXPECT_EQ(ReadStats(), bytes);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Home()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"stats.dat"});
+    EXPECT_TRUE(Logged("#damaged stats file: its copy was stopped as the program ends, not cut back: " +
+                       StatsPath()));
+    EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
+    EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -31,6 +32,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Fdebug.h"
@@ -38,6 +40,7 @@
 #include "app/programwindows.h"
 #include "app/stats/FHistory.h"
 #include "core/debuglog.h"
+#include "core/safewrite.h"
 #include "core/startup.h"
 #include "platform/singleinstance.h"
 #include "platform/x11.h"
@@ -83,7 +86,15 @@ class TCopyHold {
         std::unique_lock lock(mutex_);
         if (!armed_) return;
         armed_ = false;
+        holding_ = true;
+        changed_.notify_all();
         outcome_ = changed_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
+        holding_ = false;
+    }
+    // Waits, five seconds at most, until a copy is held; true when one is.
+    bool WaitUntilHeld() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(5), [this] { return holding_; });
     }
     std::optional<bool> Outcome() {
         const std::lock_guard lock(mutex_);
@@ -95,6 +106,7 @@ class TCopyHold {
     std::condition_variable changed_;
     bool armed_ = false;
     bool released_ = false;
+    bool holding_ = false;
     std::optional<bool> outcome_;
 };
 
@@ -321,6 +333,48 @@ TEST_F(MainWindowTest, ACopyHoldArmedForNothingHoldsNoLaterCopy) {
     ::close(in);
     ::close(out);
     EXPECT_EQ(gCopyHold.Outcome(), std::nullopt) << "the copy was held";
+}
+
+// The copy of a damaged "stats.dat" ran on after the window was closed: beside the program's
+// end, and after the folder's lock was let go (a new start could then remove its temporary or
+// copy the file a second time). The close asks it to stop and waits for it: no temporary is
+// left, and the history stays as it was found, for the next start to copy.
+TEST_F(MainWindowTest, ClosingTheWindowStopsTheCopyOfADamagedHistoryAndLeavesNoTrace) {
+    namespace fs = std::filesystem;
+    std::ofstream(Home() + "stats.dat") << "not a record";
+    const auto armed = gCopyHold.Arm();
+    Open();
+    ASSERT_TRUE(gCopyHold.WaitUntilHeld());
+    // Set free only once the close below has asked the copy to stop and waits for it.
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        gCopyHold.Release();
+    });
+    window->close();
+    const std::optional<bool> held = gCopyHold.Outcome();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(Home())) {
+        const std::string name = entry.path().filename().string();
+        if (IsSafeWriteTempName(name) || name.rfind("stats_corrupt_", 0) == 0) left.push_back(name);
+    }
+    release.join();
+    EXPECT_EQ(held, std::optional<bool>(true)) << "the close did not wait for the copy";
+    EXPECT_EQ(left, std::vector<std::string>{});
+    EXPECT_EQ(test::ReadFileText(Home() + "stats.dat"), "not a record");
+    EXPECT_TRUE(messages.empty());
+}
+
+// Work handed to the background after the close (the copy of a large damaged history waits
+// for the window to show) started a thread that nothing waited for: it is asked to stop at once.
+TEST_F(MainWindowTest, WorkHandedToTheBackgroundAfterTheCloseIsAskedToStopAtOnce) {
+    Open();
+    window->close();
+    std::atomic<bool> stopped{false};
+    bool followed = false;
+    UiHooks.RunInBackground([&stopped](const std::atomic<bool>& stop) { stopped = stop.load(); },
+                            [&followed] { followed = true; });
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(followed);
 }
 
 // The window's own cursor picture was read by the picture reader from "cursor.bmp": a fifo of

@@ -1,0 +1,16 @@
+// Moments a test can act at: this test program's own stat and copy_file_range
+// (tests/core/callhooks.cpp) stand in for the C library's and call the hook a test set, if any,
+// so that a test can change the world between a check and the step that follows it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace quorlet::test {
+
+// Called with the path stat has just looked at, before the call returns.
+std::function<void(const char* path)>& AfterStat();
+// Called with the length copy_file_range is about to be asked for.
+std::function<void(std::size_t length)>& BeforeCopyRange();
+
+} // namespace quorlet::test

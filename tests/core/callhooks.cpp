@@ -1,0 +1,39 @@
+#include "callhooks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quorlet::test {
+
+std::function<void(const char*)>& AfterStat() {
+    static std::function<void(const char*)> hook;
+    return hook;
+}
+
+std::function<void(std::size_t)>& BeforeCopyRange() {
+    static std::function<void(std::size_t)> hook;
+    return hook;
+}
+
+} // namespace quorlet::test
+
+// Stand in for the C library's calls in this test program.
+extern "C" int stat(const char* path, struct stat* status) noexcept {
+    const int result = static_cast<int>(::syscall(SYS_newfstatat, AT_FDCWD, path, status, 0));
+    if (quorlet::test::AfterStat()) {
+        const int code = errno;
+        quorlet::test::AfterStat()(path);
+        errno = code;
+    }
+    return result;
+}
+
+extern "C" ssize_t copy_file_range(int in, off64_t* inAt, int out, off64_t* outAt, size_t length,
+                                   unsigned int flags) {
+    if (quorlet::test::BeforeCopyRange()) quorlet::test::BeforeCopyRange()(length);
+    return static_cast<ssize_t>(::syscall(SYS_copy_file_range, in, inAt, out, outAt, length, flags));
+}
