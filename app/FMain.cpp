@@ -75,7 +75,7 @@ QString TMain::ApplicationTitle() {
     return QString::fromStdString(quorlet::ApplicationTitle());
 }
 
-TMain::TMain(const QString& firstArgument, QWidget* parent, TStartupPaint paint)
+TMain::TMain(const QString& firstArgument, QWidget* parent, TStartupPaint paint) try
     : QMainWindow(parent), instance_(std::make_unique<TSingleInstance>()) {
     gMainWindow = this;
     BuildForm();
@@ -88,6 +88,9 @@ TMain::TMain(const QString& firstArgument, QWidget* parent, TStartupPaint paint)
     InstallShell();
     FormCreate(firstArgument);
     if (paint == TStartupPaint::AllSteps) FinishStartup();
+} catch (...) {
+    // A window that was never made is no main window: nothing may reach it later.
+    if (gMainWindow == this) gMainWindow = nullptr;
 }
 
 // A piece of work on a thread of its own, and what follows it on the window's thread.
@@ -468,7 +471,8 @@ void TMain::FormCreate(const QString& firstArgument) {
                  QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
              return true;
          }},
-        {1, [this] {
+        {1,
+         [this] {
              LoadPlugins(pluginbtn, this);
              return true;
          }},

@@ -250,35 +250,68 @@ TEST_F(MainWindowTest, TheStartRemovesTheTemporariesOfInterruptedWritesWhenAlone
 
 // A window whose creation failed ended the program with status 1 and no trace: the entry
 // logged the failure only after the windows (the debug window with them) were gone, and the
-// log was no longer saved.
+// log was no longer saved. The main window failing before it had found the program folder left
+// no trace either: the report knew no folder to save the log in.
 TEST_F(MainWindowTest, AWindowWhoseCreationFailsLeavesTheFailureInADatedDebugLog) {
-    // The history window's creation fails as it sets its title.
-    struct TFailHistoryCreation : QObject {
+    // Throws from the event that `fails` picks, during the windows' creation.
+    struct TFailCreation : QObject {
+        std::function<bool(QObject*, QEvent*)> fails;
         bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::WindowTitleChange && dynamic_cast<THistory*>(watched))
-                throw std::runtime_error("no history window");
+            if (fails && fails(watched, event)) {
+                fails = nullptr;
+                throw std::runtime_error("no window");
+            }
             return false;
         }
-    } failure;
-    qApp->installEventFilter(&failure);
-    // As the program's entry does.
-    try {
-        TProgramWindows windows;
-        ADD_FAILURE() << "the windows were made";
-    } catch (...) {
+    };
+    const struct {
+        const char* what;
+        std::function<bool(QObject*, QEvent*)> fails;
+        bool startupReport; // the debug window's report was made before the failure
+    } cases[] = {
+        {"the history window, as it sets its title",
+         [](QObject* watched, QEvent* event) {
+             return event->type() == QEvent::WindowTitleChange && dynamic_cast<THistory*>(watched);
+         },
+         true},
+        {"the main window, as it builds its board, before it has found its folder",
+         [](QObject* watched, QEvent* event) {
+             const auto* widget = qobject_cast<QWidget*>(watched);
+             return event->type() == QEvent::MouseTrackingChange && widget &&
+                    dynamic_cast<TMain*>(widget->window());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(Home()))
+            std::filesystem::remove_all(entry.path());
+        ResetGlobals();
+        // As at a real start: the folder is known only once the main window has found it.
+        Options.LastPath.clear();
+        TFailCreation failure;
+        failure.fails = c.fails;
+        qApp->installEventFilter(&failure);
+        // As the program's entry does.
+        try {
+            TProgramWindows windows;
+            ADD_FAILURE() << "the windows were made";
+        } catch (...) {
+            qApp->removeEventFilter(&failure);
+            ReportApplicationInitFailure();
+        }
         qApp->removeEventFilter(&failure);
-        ReportApplicationInitFailure();
+        EXPECT_EQ(MainWindow(), nullptr) << "the main window's place outlived it";
+        std::vector<std::string> logs;
+        for (const auto& entry : std::filesystem::directory_iterator(Home()))
+            if (entry.path().filename().string().rfind("_Debug_MS_Quorlet_0.47_", 0) == 0)
+                logs.push_back(test::ReadFileText(entry.path().string()));
+        ASSERT_EQ(logs.size(), 1u);
+        const std::string& log = logs[0];
+        // The failure on top, the debug window's start-up report under it once it was made.
+        EXPECT_EQ(log.find("application initialization failed"), 13u) << log;
+        EXPECT_EQ(log.find("path      | " + Home()) != std::string::npos, c.startupReport) << log;
     }
-    qApp->removeEventFilter(&failure);
-    std::vector<std::string> logs;
-    for (const auto& entry : std::filesystem::directory_iterator(Home()))
-        if (entry.path().filename().string().rfind("_Debug_MS_Quorlet_0.47_", 0) == 0)
-            logs.push_back(test::ReadFileText(entry.path().string()));
-    ASSERT_EQ(logs.size(), 1u);
-    const std::string& log = logs[0];
-    // The failure on top, the debug window's start-up report under it.
-    EXPECT_EQ(log.find("application initialization failed"), 13u) << log;
-    EXPECT_NE(log.find("path      | " + Home()), std::string::npos) << log;
 }
 
 // A damaged "stats.dat" larger than the table was copied before the window showed: the start
