@@ -41,6 +41,7 @@
 #include "platform/singleinstance.h"
 #include "platform/x11.h"
 #include "settings/FCap.h"
+#include "settings/fileassoc.h"
 #include "settings/options.h"
 #include "settings/settingsfile.h"
 #include "stats/counters.h"
@@ -486,6 +487,13 @@ void TMain::FormCreate(const QString& firstArgument) {
              // Alone on the folder, the temporaries of a write still running elsewhere cannot be;
              // beside instances that allow company, or without a usable lock, they may.
              RemoveStaleTemporaries(Options.LastPath, !instance_->Usable() || instance_->OthersRunning());
+             // The desktop's folders that a launcher or the file type is written into on request.
+             if (!Options.LastPath.empty()) {
+                 std::vector<std::string> shared = FileTypeFolders();
+                 shared.push_back(DesktopFolder());
+                 for (const std::string& folder : shared)
+                     RemoveOldTemporariesIn(folder);
+             }
              return true;
          }},
         {1,

@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +41,7 @@
 #include "app/programwindows.h"
 #include "app/stats/FHistory.h"
 #include "core/debuglog.h"
+#include "core/programfolder.h"
 #include "core/safewrite.h"
 #include "core/startup.h"
 #include "platform/singleinstance.h"
@@ -243,6 +245,32 @@ TEST_F(MainWindowTest, TheStartRemovesTheTemporariesOfInterruptedWritesWhenAlone
             EXPECT_TRUE(fs::exists(path)) << path;
         window.reset();
     }
+    Open();
+    for (const std::string& path : temporaries)
+        EXPECT_FALSE(fs::exists(path)) << path;
+}
+
+// The start cleaned only the program folder: a kill while the desktop launcher or the file
+// type's files were written left their temporaries in the desktop's folders for good.
+TEST_F(MainWindowTest, TheStartRemovesOldTemporariesFromTheDesktopsFolders) {
+    namespace fs = std::filesystem;
+    const std::string data = Home() + "data/", config = Home() + "config/", desktop = Home() + "Desktop/";
+    for (const std::string& folder : {data + "applications", data + "mime/packages", config, desktop})
+        fs::create_directories(folder);
+    std::ofstream(config + "user-dirs.dirs") << "XDG_DESKTOP_DIR=\"" << desktop << "\"\n";
+    test::TEnvironment environment;
+    environment.Set("XDG_DATA_HOME", data);
+    environment.Set("XDG_CONFIG_HOME", config);
+    const std::vector<std::string> temporaries = {desktop + ".Minesweeper Quorlet.desktop.AbCdEf.quorlet-tmp",
+                                                  data + "applications/.quorlet.desktop.x9Y8z7.quorlet-tmp",
+                                                  data + "mime/packages/.quorlet-qvf.xml.000000.quorlet-tmp"};
+    const timespec old[2] = {{std::time(nullptr) - kLiveTemporarySeconds - 60, 0},
+                             {std::time(nullptr) - kLiveTemporarySeconds - 60, 0}};
+    for (const std::string& path : temporaries) {
+        std::ofstream(path) << "half";
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    }
+    ASSERT_EQ(DesktopFolder() + "/", desktop);
     Open();
     for (const std::string& path : temporaries)
         EXPECT_FALSE(fs::exists(path)) << path;
