@@ -41,6 +41,7 @@
 #include "platform/singleinstance.h"
 #include "platform/x11.h"
 #include "settings/FCap.h"
+#include "settings/fileassoc.h"
 #include "settings/options.h"
 #include "settings/settingsfile.h"
 #include "stats/counters.h"
@@ -75,7 +76,7 @@ QString TMain::ApplicationTitle() {
     return QString::fromStdString(quorlet::ApplicationTitle());
 }
 
-TMain::TMain(const QString& firstArgument, QWidget* parent, TStartupPaint paint)
+TMain::TMain(const QString& firstArgument, QWidget* parent, TStartupPaint paint) try
     : QMainWindow(parent), instance_(std::make_unique<TSingleInstance>()) {
     gMainWindow = this;
     BuildForm();
@@ -88,6 +89,9 @@ TMain::TMain(const QString& firstArgument, QWidget* parent, TStartupPaint paint)
     InstallShell();
     FormCreate(firstArgument);
     if (paint == TStartupPaint::AllSteps) FinishStartup();
+} catch (...) {
+    // A window that was never made is no main window: nothing may reach it later.
+    if (gMainWindow == this) gMainWindow = nullptr;
 }
 
 // A piece of work on a thread of its own, and what follows it on the window's thread.
@@ -468,7 +472,8 @@ void TMain::FormCreate(const QString& firstArgument) {
                  QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
              return true;
          }},
-        {1, [this] {
+        {1,
+         [this] {
              LoadPlugins(pluginbtn, this);
              return true;
          }},
@@ -482,6 +487,13 @@ void TMain::FormCreate(const QString& firstArgument) {
              // Alone on the folder, the temporaries of a write still running elsewhere cannot be;
              // beside instances that allow company, or without a usable lock, they may.
              RemoveStaleTemporaries(Options.LastPath, !instance_->Usable() || instance_->OthersRunning());
+             // The desktop's folders that a launcher or the file type is written into on request.
+             if (!Options.LastPath.empty()) {
+                 std::vector<std::string> shared = FileTypeFolders();
+                 shared.push_back(DesktopFolder());
+                 for (const std::string& folder : shared)
+                     RemoveOldTemporariesIn(folder);
+             }
              return true;
          }},
         {1,

@@ -351,4 +351,7 @@ class TMain : public QMainWindow {
 // The main window while it exists (the hooks and the entry reach it here).
 TMain* MainWindow();
 
+// The desktop's folder, where the launcher goes.
+std::string DesktopFolder();
+
 } // namespace quorlet

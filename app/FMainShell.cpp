@@ -147,6 +147,10 @@ void TMain::boss_keyKeyDown() {
 
 // ---- Folders, help, links ----
 
+std::string DesktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+}
+
 void TMain::OpenProgramFolder(const std::string& sub) {
     const std::string folder = Options.LastPath + sub;
     std::error_code ec;

@@ -62,6 +62,15 @@ bool IsOwnFixedTemporary(const std::string& name) {
 // saving folder) and the folder a "\" in a name makes one level further (boards/<part>/).
 constexpr int kWrittenDepth = 2;
 
+// Removes the temporary at `path` when it is a regular file (not a link, nor a folder of that
+// name), unless `keepYoung` and a write may still be making it.
+void RemoveTemporary(const std::string& path, bool keepYoung, std::time_t now) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (keepYoung && now - st.st_mtime < kLiveTemporarySeconds) return;
+    ::unlink(path.c_str());
+}
+
 // Removes the temporaries among the entries of `folder`, `depth` levels below the program
 // folder, and in its subfolders as deep as the program writes; a linked folder is not followed.
 void RemoveTemporariesIn(const std::string& folder, int depth, bool keepYoung) {
@@ -74,12 +83,8 @@ void RemoveTemporariesIn(const std::string& folder, int depth, bool keepYoung) {
         std::error_code type;
         if (depth < kWrittenDepth && it->is_directory(type) && !it->is_symlink(type))
             subfolders.push_back(folder + name + "/");
-        if (!IsSafeWriteTempName(name) && !(depth == 0 && IsOwnFixedTemporary(name))) continue;
-        const std::string path = folder + name;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (keepYoung && now - st.st_mtime < kLiveTemporarySeconds) continue;
-        ::unlink(path.c_str());
+        if (IsSafeWriteTempName(name) || (depth == 0 && IsOwnFixedTemporary(name)))
+            RemoveTemporary(folder + name, keepYoung, now);
     }
     // One folder open at a time.
     for (const std::string& subfolder : subfolders)
@@ -91,6 +96,21 @@ void RemoveTemporariesIn(const std::string& folder, int depth, bool keepYoung) {
 void RemoveStaleTemporaries(const std::string& folder, bool anotherInstanceMayRun) {
     if (folder.empty()) return;
     RemoveTemporariesIn(folder.back() == '/' ? folder : folder + "/", 0, anotherInstanceMayRun);
+}
+
+void RemoveOldTemporariesIn(const std::string& folder) {
+    namespace fs = std::filesystem;
+    if (folder.empty()) return;
+    const std::string base = folder.back() == '/' ? folder : folder + "/";
+    const std::time_t now = std::time(nullptr);
+    std::error_code ec;
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // Only this program's own names: the ".name.tmp.XXXXXX" of earlier versions could be
+        // another program's there.
+        if (IsSafeWriteTempName(name) && name.ends_with(kSafeWriteTempSuffix))
+            RemoveTemporary(base + name, true, now);
+    }
 }
 
 std::string OpenProgramFolder() {

@@ -25,4 +25,10 @@ inline constexpr int kLiveTemporarySeconds = 3600;
 // for kLiveTemporarySeconds go.
 void RemoveStaleTemporaries(const std::string& folder, bool anotherInstanceMayRun);
 
+// Removes the temporaries that interrupted writes of this program left in `folder`, one outside
+// the program folder that it writes into on request (the desktop's, the file type's): regular
+// files named as the safe writer names them now, untouched for kLiveTemporarySeconds, since
+// games on other program folders write there too. Its subfolders and other files stay.
+void RemoveOldTemporariesIn(const std::string& folder);
+
 } // namespace quorlet

@@ -5,6 +5,7 @@
 
 #include "core/FData.h"
 #include "core/debuglog.h"
+#include "core/programfolder.h"
 #include "core/textutil.h"
 
 namespace quorlet {
@@ -38,6 +39,8 @@ void ReportStartupFailure(uint8_t step) {
 void ReportApplicationInitFailure() {
     if (!DebugWindowOn) ReopenDebugLog();
     DebugLog("application initialization failed");
+    // The main window may have failed before it found the program folder.
+    if (Options.LastPath.empty()) Options.LastPath = ResolveProgramFolder();
     SaveDebugLog();
 }
 

@@ -37,7 +37,8 @@ void ReportStartupFailure(uint8_t step);
 
 // The entry's report of a failed start: "application initialization failed" in the debug log and
 // the log saved to its dated file. The windows are gone by then, the debug window with them, but
-// not its lines: the log is taken up again and saved all the same.
+// not its lines: the log is taken up again and saved all the same, in the program folder found
+// anew when the main window failed before it had found it.
 void ReportApplicationInitFailure();
 
 // The first command-line argument: "DEBUGMODE" in any case sets DebugModeFlag; an existing

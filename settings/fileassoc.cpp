@@ -32,6 +32,15 @@ std::string UserDataFolder() {
     return {};
 }
 
+std::vector<std::string> FileTypeFolders() {
+    const std::string data = UserDataFolder();
+    if (data.empty()) return {};
+    std::vector<std::string> folders;
+    for (const char* file : {kMimePackage, kDesktopFile})
+        folders.push_back(std::filesystem::u8path(data + "/" + file).parent_path().string());
+    return folders;
+}
+
 std::string QvfMimePackageText() {
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quorlet {
 
@@ -12,6 +13,8 @@ extern const char* const kQvfMimeType;
 
 // The user's data folder: $XDG_DATA_HOME, else $HOME/.local/share (empty when neither is set).
 std::string UserDataFolder();
+// The folders the two files are written into; none without a data folder.
+std::vector<std::string> FileTypeFolders();
 // The mime package: the type with the glob "*.qvf" (shared-mime-info matches it in any case).
 std::string QvfMimePackageText();
 // The desktop entry that opens a video: Exec="<executable>" %f, the type in MimeType=.

@@ -19,7 +19,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -454,10 +453,9 @@ void TOptions_window::sbRegQVFextClick() {
 }
 
 void TOptions_window::sbShortcutClick() {
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     // The plain path: the launcher's Exec= quotes it where the Desktop Entry rules ask.
     CreateDesktopShortcut(QCoreApplication::applicationFilePath().toStdString(),
-                          (desktop + QStringLiteral("/Minesweeper Quorlet.exe")).toStdString(), "");
+                          DesktopFolder() + "/Minesweeper Quorlet.exe", "");
 }
 
 void TOptions_window::sbJustifyByCenterClick() {

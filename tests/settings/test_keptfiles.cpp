@@ -328,6 +328,40 @@ TEST_F(KeptFilesTest, StartUpRemovesTheTemporariesOfInterruptedWritesAndNothingE
     fs::remove_all(outside);
 }
 
+// A kill while the desktop launcher or the file type's files were written left their temporaries
+// in the desktop's folders for good. Only this program's own go, and only once no write (of a
+// game on any program folder) can still be making them.
+TEST_F(KeptFilesTest, TheDesktopsFoldersLoseOnlyTheProgramsOldTemporaries) {
+    const std::string shared = Home() + "Desktop/";
+    fs::create_directories(shared + "sub");
+    const std::vector<std::string> gone = {".Minesweeper Quorlet.desktop.AbCdEf.quorlet-tmp",
+                                           ".quorlet-qvf.xml.x9Y8z7.quorlet-tmp"};
+    const std::vector<std::string> kept = {
+        ".other.desktop.tmp.AbCdEf",            // the earlier form: any program's
+        "notes.txt",
+        "sub/.quorlet.desktop.AbCdEf.quorlet-tmp", // nothing is written below the folder
+    };
+    const std::string young = ".quorlet.desktop.qwerty.quorlet-tmp";
+    const timespec old[2] = {{std::time(nullptr) - kLiveTemporarySeconds - 60, 0},
+                             {std::time(nullptr) - kLiveTemporarySeconds - 60, 0}};
+    for (const std::vector<std::string>* names : {&gone, &kept})
+        for (const std::string& name : *names) {
+            Write(shared + name, "half");
+            ASSERT_EQ(::utimensat(AT_FDCWD, (shared + name).c_str(), old, 0), 0);
+        }
+    Write(shared + young, "half");
+    fs::create_symlink(shared + "notes.txt", shared + ".a.desktop.linked.quorlet-tmp");
+    ASSERT_EQ(::utimensat(AT_FDCWD, (shared + ".a.desktop.linked.quorlet-tmp").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+
+    RemoveOldTemporariesIn(shared);
+    for (const std::string& name : gone)
+        EXPECT_FALSE(fs::exists(shared + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(Read(shared + name), "half") << name;
+    EXPECT_TRUE(fs::exists(shared + young));
+    EXPECT_TRUE(fs::is_symlink(shared + ".a.desktop.linked.quorlet-tmp"));
+}
+
 struct TWriterCase {
     const char* what;
     std::string file;

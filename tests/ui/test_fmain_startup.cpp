@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +41,7 @@
 #include "app/programwindows.h"
 #include "app/stats/FHistory.h"
 #include "core/debuglog.h"
+#include "core/programfolder.h"
 #include "core/safewrite.h"
 #include "core/startup.h"
 #include "platform/singleinstance.h"
@@ -248,37 +250,96 @@ TEST_F(MainWindowTest, TheStartRemovesTheTemporariesOfInterruptedWritesWhenAlone
         EXPECT_FALSE(fs::exists(path)) << path;
 }
 
+// The start cleaned only the program folder: a kill while the desktop launcher or the file
+// type's files were written left their temporaries in the desktop's folders for good.
+TEST_F(MainWindowTest, TheStartRemovesOldTemporariesFromTheDesktopsFolders) {
+    namespace fs = std::filesystem;
+    const std::string data = Home() + "data/", config = Home() + "config/", desktop = Home() + "Desktop/";
+    for (const std::string& folder : {data + "applications", data + "mime/packages", config, desktop})
+        fs::create_directories(folder);
+    std::ofstream(config + "user-dirs.dirs") << "XDG_DESKTOP_DIR=\"" << desktop << "\"\n";
+    test::TEnvironment environment;
+    environment.Set("XDG_DATA_HOME", data);
+    environment.Set("XDG_CONFIG_HOME", config);
+    const std::vector<std::string> temporaries = {desktop + ".Minesweeper Quorlet.desktop.AbCdEf.quorlet-tmp",
+                                                  data + "applications/.quorlet.desktop.x9Y8z7.quorlet-tmp",
+                                                  data + "mime/packages/.quorlet-qvf.xml.000000.quorlet-tmp"};
+    const timespec old[2] = {{std::time(nullptr) - kLiveTemporarySeconds - 60, 0},
+                             {std::time(nullptr) - kLiveTemporarySeconds - 60, 0}};
+    for (const std::string& path : temporaries) {
+        std::ofstream(path) << "half";
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    }
+    ASSERT_EQ(DesktopFolder() + "/", desktop);
+    Open();
+    for (const std::string& path : temporaries)
+        EXPECT_FALSE(fs::exists(path)) << path;
+}
+
 // A window whose creation failed ended the program with status 1 and no trace: the entry
 // logged the failure only after the windows (the debug window with them) were gone, and the
-// log was no longer saved.
+// log was no longer saved. The main window failing before it had found the program folder left
+// no trace either: the report knew no folder to save the log in.
 TEST_F(MainWindowTest, AWindowWhoseCreationFailsLeavesTheFailureInADatedDebugLog) {
-    // The history window's creation fails as it sets its title.
-    struct TFailHistoryCreation : QObject {
+    // Throws from the event that `fails` picks, during the windows' creation.
+    struct TFailCreation : QObject {
+        std::function<bool(QObject*, QEvent*)> fails;
         bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::WindowTitleChange && dynamic_cast<THistory*>(watched))
-                throw std::runtime_error("no history window");
+            if (fails && fails(watched, event)) {
+                fails = nullptr;
+                throw std::runtime_error("no window");
+            }
             return false;
         }
-    } failure;
-    qApp->installEventFilter(&failure);
-    // As the program's entry does.
-    try {
-        TProgramWindows windows;
-        ADD_FAILURE() << "the windows were made";
-    } catch (...) {
+    };
+    const struct {
+        const char* what;
+        std::function<bool(QObject*, QEvent*)> fails;
+        bool startupReport; // the debug window's report was made before the failure
+    } cases[] = {
+        {"the history window, as it sets its title",
+         [](QObject* watched, QEvent* event) {
+             return event->type() == QEvent::WindowTitleChange && dynamic_cast<THistory*>(watched);
+         },
+         true},
+        {"the main window, as it builds its board, before it has found its folder",
+         [](QObject* watched, QEvent* event) {
+             const auto* widget = qobject_cast<QWidget*>(watched);
+             return event->type() == QEvent::MouseTrackingChange && widget &&
+                    dynamic_cast<TMain*>(widget->window());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(Home()))
+            std::filesystem::remove_all(entry.path());
+        ResetGlobals();
+        // As at a real start: the folder is known only once the main window has found it.
+        Options.LastPath.clear();
+        TFailCreation failure;
+        failure.fails = c.fails;
+        qApp->installEventFilter(&failure);
+        // As the program's entry does.
+        try {
+            TProgramWindows windows;
+            ADD_FAILURE() << "the windows were made";
+        } catch (...) {
+            qApp->removeEventFilter(&failure);
+            ReportApplicationInitFailure();
+        }
         qApp->removeEventFilter(&failure);
-        ReportApplicationInitFailure();
+        EXPECT_EQ(MainWindow(), nullptr) << "the main window's place outlived it";
+        std::vector<std::string> logs;
+        for (const auto& entry : std::filesystem::directory_iterator(Home()))
+            if (entry.path().filename().string().rfind("_Debug_MS_Quorlet_0.47_", 0) == 0)
+                logs.push_back(test::ReadFileText(entry.path().string()));
+        ASSERT_EQ(logs.size(), 1u);
+        const std::string& log = logs[0];
+        // The failure on top, the debug window's start-up report under it once it was made.
+        EXPECT_EQ(log.find("application initialization failed"), 13u) << log;
+        EXPECT_EQ(log.find("path      | " + Home()) != std::string::npos, c.startupReport) << log;
     }
-    qApp->removeEventFilter(&failure);
-    std::vector<std::string> logs;
-    for (const auto& entry : std::filesystem::directory_iterator(Home()))
-        if (entry.path().filename().string().rfind("_Debug_MS_Quorlet_0.47_", 0) == 0)
-            logs.push_back(test::ReadFileText(entry.path().string()));
-    ASSERT_EQ(logs.size(), 1u);
-    const std::string& log = logs[0];
-    // The failure on top, the debug window's start-up report under it.
-    EXPECT_EQ(log.find("application initialization failed"), 13u) << log;
-    EXPECT_NE(log.find("path      | " + Home()), std::string::npos) << log;
 }
 
 // A damaged "stats.dat" larger than the table was copied before the window showed: the start

@@ -2,15 +2,22 @@
 // that allows company.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/FData.h"
+#include "core/programfolder.h"
 #include "core/uihooks.h"
 #include "oddfiles.h"
 #include "platform/singleinstance.h"
@@ -87,6 +94,72 @@ TEST_F(FolderLockTest, ANodeInTheLockFilesPlaceIsNotEvenOpened) {
         EXPECT_LT(::read(watch, events, sizeof events), 0) << "the node was opened";
         ::close(watch);
         EXPECT_EQ(test::NodeId(lock), before);
+    }
+}
+
+// The first thing a start does in the folder is to take its lock: before it writes there (the
+// English language file, a rejected settings file kept aside) or cleans up, whether the lock file
+// is there already or not. Written first, another game's live files could be changed by a start
+// that is then refused.
+TEST_F(FolderLockTest, TheLockIsTakenBeforeTheStartWritesOrCleansUpInTheFolder) {
+    namespace fs = std::filesystem;
+    const std::string lockName = TSingleInstance::kLockFileName;
+    const struct {
+        const char* what;
+        bool lockFileThere;
+        const char* settings; // null: a first start
+    } cases[] = {
+        {"a first start", false, nullptr},
+        {"a later start with a rejected settings file", true, "[ENCRYPT]\r\ncsO=12345\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        for (const auto& entry : fs::directory_iterator(Home()))
+            fs::remove_all(entry.path());
+        if (c.lockFileThere) std::ofstream(Home() + lockName).flush();
+        if (c.settings) std::ofstream(Home() + "quorlet.dat", std::ios::binary) << c.settings;
+        // A temporary old enough to go even beside another game.
+        const std::string stale = Home() + ".stats_csv.csv.Ab12Cd.quorlet-tmp";
+        std::ofstream(stale) << "half";
+        const timespec old[2] = {{std::time(nullptr) - kLiveTemporarySeconds - 60, 0},
+                                 {std::time(nullptr) - kLiveTemporarySeconds - 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), old, 0), 0);
+
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        constexpr uint32_t kChanges =
+            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB;
+        ASSERT_GE(::inotify_add_watch(watch, Home().c_str(), kChanges | IN_OPEN), 0);
+        ResetGlobals();
+        Options.LastPath.clear();
+        EXPECT_TRUE(Open().StartedUp());
+        window.reset();
+        std::vector<std::string> before; // the changes made before the lock was taken
+        bool locked = false, changed = false;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; !locked && (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n && !locked;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                const std::string name = event->len ? event->name : "";
+                if (name == lockName && (event->mask & (IN_CREATE | IN_OPEN)))
+                    locked = true;
+                else if (event->mask & kChanges)
+                    before.push_back(name);
+                changed = changed || (event->mask & kChanges);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        EXPECT_TRUE(locked);
+        EXPECT_EQ(before, std::vector<std::string>{});
+        // The start did write and clean up.
+        EXPECT_FALSE(fs::exists(stale));
+        if (c.settings) {
+            EXPECT_FALSE(fs::exists(Home() + "quorlet.dat")) << "the rejected file was not kept aside";
+        } else {
+            EXPECT_TRUE(fs::exists(Home() + "_english.lng"));
+        }
     }
 }
 
