@@ -6,14 +6,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,7 @@
 #include "stats/counters.h"
 #include "testutil.h"
 #include "ui/textfit.h"
+#include "ui/x11wm.h"
 
 namespace quorlet {
 namespace {
@@ -215,6 +222,82 @@ TEST_F(X11WindowTextsTest, EveryTextOfEveryWindowReadsWholeAtTheDefaultSize) {
     for (const TCut& cut : cuts)
         std::printf("[ cut ] %s: %s [%s]\n", cut.key.c_str(), cut.why.c_str(), cut.states.c_str());
     EXPECT_TRUE(cuts.empty()) << cuts.size() << " texts cut (listed above)";
+}
+
+// The pixels of a title bar that stand out from their row's background (its most frequent
+// colour): the caption's letters, the icon and the buttons.
+int TitleInk(const QImage& bar) {
+    int ink = 0;
+    for (int y = 0; y < bar.height(); ++y) {
+        std::map<QRgb, int> counts;
+        for (int x = 0; x < bar.width(); ++x)
+            ++counts[bar.pixel(x, y)];
+        const QRgb background = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                    return a.second < b.second;
+                                })->first;
+        for (int x = 0; x < bar.width(); ++x) {
+            const QRgb p = bar.pixel(x, y);
+            ink += std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                       std::abs(qBlue(p) - qBlue(background)) >
+                   96;
+        }
+    }
+    return ink;
+}
+
+// The title bar the window manager draws over `window`, as the screen shows it once the manager
+// has framed the window and stopped drawing; a null image when it put no title bar there.
+QImage TitleBar(QWidget* window) {
+    test::TX11Display display;
+    display.Wait = [](int ms) { QTest::qWait(ms); };
+    QImage last;
+    for (int tries = 0; tries < 40; ++tries) {
+        display.SyncWithWindowManager();
+        const std::optional<QRect> frame = display.Frame(static_cast<xcb_window_t>(window->winId()));
+        const std::optional<QRect> client = display.Client(static_cast<xcb_window_t>(window->winId()));
+        if (!frame || !client || client->top() <= frame->top()) {
+            QTest::qWait(50);
+            continue;
+        }
+        const QImage bar =
+            window->screen()
+                ->grabWindow(0, frame->left(), frame->top(), frame->width(), client->top() - frame->top())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        if (bar == last) return bar;
+        last = bar;
+        QTest::qWait(50);
+    }
+    return {};
+}
+
+// The counters window was as wide as its grid: the window manager cut its caption to "C… rs"
+// with a usual template and to "…" with short rows. The caption reads as it does when the
+// window has room to spare: the same letters, icon and buttons in its title bar.
+TEST_F(X11WindowTextsTest, CountersCaptionReadsWholeInItsTitleBar) {
+    TCounters* counters = windows->counters.get();
+    const std::pair<const char*, std::vector<std::string>> templates[] = {
+        {"usual", CountersTemplateLines /* as read from kUsualTemplate */},
+        {"short", {"3BV|BBBV", "IOS|IOS"}}};
+    for (const auto& [name, lines] : templates) {
+        SCOPED_TRACE(name);
+        CountersTemplateLines = lines;
+        RefreshCounters();
+        ShowCountersWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(counters));
+        // Where the whole title bar is on the screen.
+        counters->move(200, 200);
+        const QImage shown = TitleBar(counters);
+        ASSERT_FALSE(shown.isNull()) << "no title bar from the window manager";
+        const QSize size = counters->size();
+        counters->setFixedSize(size.width() + 400, size.height());
+        const QImage roomy = TitleBar(counters);
+        ASSERT_EQ(roomy.width(), shown.width() + 400);
+        ASSERT_GT(TitleInk(roomy), 0) << "an empty title bar";
+        EXPECT_EQ(TitleInk(shown), TitleInk(roomy));
+        counters->setFixedSize(size);
+        HideCountersWindow();
+    }
 }
 
 } // namespace
