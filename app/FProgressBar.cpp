@@ -146,8 +146,23 @@ void TProgressBar::InstallHooks() {
             if (otherMove) otherMove(kind, left, top);
             return;
         }
-        if (TProgressBar* bar = ProgressBarWindow()) MoveFrameTo(bar, QPoint(left, top));
+        if (TProgressBar* bar = ProgressBarWindow()) {
+            bar->placedAt_ = QPoint(left, top);
+            MoveFrameTo(bar, bar->placedAt_);
+        }
     };
+}
+
+void TProgressBar::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Hidden, it moves only where the program puts it.
+    if (!isVisible()) return;
+    const QPoint at = FrameRect(this).topLeft();
+    if (at == placedAt_) return;
+    placedAt_ = at;
+    ProgressBarPlaceDefault = 0;
+    Options.posProgressBarX = at.x();
+    Options.posProgressBarY = at.y();
 }
 
 void TProgressBar::FormCreate() {

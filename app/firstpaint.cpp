@@ -4,9 +4,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
+#include <optional>
 #include <utility>
 
 #include "core/debuglog.h"
@@ -37,7 +40,8 @@ class TFirstPaintWatch : public QObject {
     bool painted_ = false;
 };
 
-// A window that is never painted (no display, minimised by the desktop) must not hold the start.
+// A window that is never painted or made active (no display, minimised by the desktop, another
+// program in front) must not hold the start.
 constexpr int kGiveUpMs = 500;
 
 } // namespace
@@ -52,7 +56,8 @@ void ShowAndAwaitFirstPaint(QWidget* window) {
     window->removeEventFilter(&watch);
 }
 
-TStartupMessageHold::TStartupMessageHold() : show_(std::move(UiHooks.ShowMessageBox)) {
+TStartupMessageHold::TStartupMessageHold(QWidget* window)
+    : window_(window), show_(std::move(UiHooks.ShowMessageBox)) {
     UiHooks.ShowMessageBox = [this](const std::string& text) { held_.push_back(text); };
 }
 
@@ -77,8 +82,29 @@ void TStartupMessageHold::End(const std::function<bool()>& stillOpen) {
     std::vector<std::string> held;
     held.swap(held_);
     if (stillOpen && !stillOpen()) return;
+    if (held.empty()) return;
+    // A box blocks the window under it as it opens, and the window manager gives it the keyboard
+    // only a moment later: what the player types or clicks on the window meanwhile is kept and
+    // handed on once the boxes are answered. Once a box is in front, the window is blocked as
+    // under any box.
+    std::optional<TX11InputKeeper> keeper;
+    if (window_)
+        keeper.emplace(static_cast<uint32_t>(window_->winId()), [] {
+            const QWindow* box = QGuiApplication::modalWindow();
+            return !box || QGuiApplication::focusWindow() != box;
+        });
     for (const std::string& text : held)
         ShowMessageBox(text);
+    if (!keeper) return;
+    // A key handed on before the window is active again would find no shortcut.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(kGiveUpMs);
+    while (window_->isVisible() && !window_->isActiveWindow() && limit.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Whatever reached the window till now goes before what is handed on.
+    X11TakeInPendingEvents(QEventLoop::AllEvents);
+    keeper->Replay();
 }
 
 } // namespace quorlet

@@ -18,10 +18,14 @@ void ShowAndAwaitFirstPaint(QWidget* window);
 // type and click on it: the start's messages (ShowMessageBox) wait, for a box would block the
 // main window and its keys and clicks would be lost. End() hands on what the player did
 // meanwhile, in order, once the window manager's focus has been taken (a key handled before it
-// would miss its shortcut), and then shows the messages; without End() they are dropped.
+// would miss its shortcut), and then shows the messages; without End() they are dropped. What
+// reaches the window while a message's box opens, before the box is in front, is handed on once
+// the boxes are answered.
 class TStartupMessageHold {
   public:
-    TStartupMessageHold();
+    // `window`, when given, is the one the player types and clicks on (else only the input of
+    // the time before End() is handed on).
+    explicit TStartupMessageHold(QWidget* window = nullptr);
     ~TStartupMessageHold();
     TStartupMessageHold(const TStartupMessageHold&) = delete;
     TStartupMessageHold& operator=(const TStartupMessageHold&) = delete;
@@ -31,6 +35,7 @@ class TStartupMessageHold {
     void End(const std::function<bool()>& stillOpen);
 
   private:
+    QWidget* window_;
     std::function<void(const std::string&)> show_;
     std::vector<std::string> held_;
     bool ended_ = false;

@@ -27,7 +27,7 @@ TProgramWindows::TProgramWindows(const QString& firstArgument, TMain::TStartupPa
         RestoreWindowPositions();
         ShowAndAwaitFirstPaint(mainWindow.get());
         // The player may type and click from here on.
-        hold.emplace();
+        hold.emplace(mainWindow.get());
         mainWindow->FinishStartup();
     }
     debugWindow = std::make_unique<Tdebug>(mainWindow.get());

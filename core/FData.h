@@ -150,8 +150,9 @@ extern uint32_t RandomSeed;
 
 extern tOptionsSet Options;
 // Set while the counters window's and the playback bar's places in Options are only the
-// defaults (the defaults were applied and no settings file named the place since): such a
-// window goes beside the main window instead.
+// defaults (the defaults were applied and no settings file named the place since; for the bar,
+// none named another place than the default and the player has not moved it): such a window
+// goes beside the main window instead.
 extern uint8_t CountersPlaceDefault;
 extern uint8_t ProgressBarPlaceDefault;
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // After the Qt headers: X11 headers define macros that clash with Qt's names.
@@ -97,11 +98,147 @@ void X11TakeInPendingEvents(QEventLoop::ProcessEventsFlags flags) {
 
 namespace {
 
+// The X input extension's device event as xcb hands it over (the full sequence number inserted
+// after the first 32 bytes); only the fixed part is read.
+struct TXIDeviceEvent {
+    uint8_t response_type;
+    uint8_t extension;
+    uint16_t sequence;
+    uint32_t length;
+    uint16_t event_type;
+    uint16_t deviceid;
+    uint32_t time;
+    uint32_t detail;
+    uint32_t root;
+    uint32_t event;
+    uint32_t child;
+    uint32_t full_sequence;
+    int32_t root_x, root_y, event_x, event_y; // 16.16 fixed point
+    uint16_t buttons_len;
+    uint16_t valuators_len;
+    uint16_t sourceid;
+    uint16_t pad;
+    uint32_t flags;
+    uint32_t mods_base, mods_latched, mods_locked, mods_effective;
+    uint8_t group_base, group_latched, group_locked, group_effective;
+    // buttons_len 32-bit words of the buttons held down follow.
+};
+
+// The input extension's key and button events, by their numbers in its protocol.
+constexpr uint16_t kXIKeyPress = 2, kXIKeyRelease = 3, kXIButtonPress = 4, kXIButtonRelease = 5;
+
+} // namespace
+
+class TX11InputKeeper::TFilter : public QAbstractNativeEventFilter {
+  public:
+    TFilter(xcb_window_t window, std::function<bool()> keep) : window_(window), keep_(std::move(keep)) {
+        if (xcb_connection_t* c = X11Connection()) {
+            static const char name[] = "XInputExtension";
+            TReply<xcb_query_extension_reply_t> extension(xcb_query_extension_reply(
+                c, xcb_query_extension(c, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+            if (extension && extension->present) inputExtension_ = extension->major_opcode;
+        }
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TFilter() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        xcb_key_press_event_t core{}; // a button event has the same fields
+        switch (event->response_type & 0x7f) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE: core = *reinterpret_cast<const xcb_key_press_event_t*>(event); break;
+        case XCB_GE_GENERIC:
+            if (!FromInputExtension(event, core)) return false;
+            break;
+        default: return false;
+        }
+        if (core.event != window_ || !keep_()) return false;
+        kept_.push_back(core);
+        return true;
+    }
+
+    void Replay() {
+        // What is sent back must reach Qt.
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        xcb_connection_t* c = X11Connection();
+        std::vector<xcb_key_press_event_t> kept;
+        kept.swap(kept_);
+        if (!c) return;
+        // With no mask the server gives the event to the window's maker: to us.
+        for (xcb_key_press_event_t& event : kept) {
+            event.response_type &= 0x7f;
+            xcb_send_event(c, 0, window_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        }
+        xcb_flush(c);
+    }
+
+  private:
+    // The key or button event of the input extension in `event` as the core event it stands for.
+    bool FromInputExtension(const xcb_generic_event_t* event, xcb_key_press_event_t& core) const {
+        const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+        if (inputExtension_ == 0 || ge->extension != inputExtension_) return false;
+        uint8_t type = 0;
+        switch (ge->event_type) {
+        case kXIKeyPress: type = XCB_KEY_PRESS; break;
+        case kXIKeyRelease: type = XCB_KEY_RELEASE; break;
+        case kXIButtonPress: type = XCB_BUTTON_PRESS; break;
+        case kXIButtonRelease: type = XCB_BUTTON_RELEASE; break;
+        default: return false;
+        }
+        const auto* xi = reinterpret_cast<const TXIDeviceEvent*>(event);
+        // A device's event comes twice: from the device itself and from the master device it
+        // moves (the one Qt reads as the mouse or keyboard). The master's is kept.
+        if (xi->deviceid == xi->sourceid) return false;
+        core.response_type = type;
+        core.detail = static_cast<uint8_t>(xi->detail);
+        core.time = xi->time;
+        core.root = xi->root;
+        core.event = xi->event;
+        core.child = xi->child;
+        core.root_x = static_cast<int16_t>(xi->root_x >> 16);
+        core.root_y = static_cast<int16_t>(xi->root_y >> 16);
+        core.event_x = static_cast<int16_t>(xi->event_x >> 16);
+        core.event_y = static_cast<int16_t>(xi->event_y >> 16);
+        // The modifiers, and the first five buttons held down (bit n for button n), as the core
+        // state has them from bit 8 on.
+        uint16_t state = static_cast<uint16_t>(xi->mods_effective & 0xff);
+        if (xi->buttons_len > 0) {
+            uint32_t buttons = 0;
+            std::memcpy(&buttons, reinterpret_cast<const char*>(xi) + sizeof(TXIDeviceEvent), sizeof buttons);
+            state |= static_cast<uint16_t>(((buttons >> 1) & 0x1f) << 8);
+        }
+        core.state = state;
+        core.same_screen = 1;
+        return true;
+    }
+
+    xcb_window_t window_;
+    std::function<bool()> keep_;
+    uint8_t inputExtension_ = 0;
+    std::vector<xcb_key_press_event_t> kept_;
+};
+
+TX11InputKeeper::TX11InputKeeper(uint32_t window, std::function<bool()> keep) {
+    if (X11Connection()) filter_ = std::make_unique<TFilter>(window, std::move(keep));
+}
+
+TX11InputKeeper::~TX11InputKeeper() = default;
+
+void TX11InputKeeper::Replay() {
+    if (filter_) filter_->Replay();
+}
+
+namespace {
+
 // Up to `count` 32-bit values of `window`'s property `name` of `type`; fewer when it has fewer.
 std::vector<uint32_t> Property32(xcb_connection_t* c, xcb_window_t window, const char* name, xcb_atom_t type,
                                  uint32_t count) {
-    TReply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    TReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
     if (!atom || atom->atom == XCB_ATOM_NONE) return {};
     TReply<xcb_get_property_reply_t> property(
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom->atom, type, 0, count), nullptr));
@@ -120,7 +257,8 @@ std::optional<QRect> X11ActiveWindowRect() {
     const std::vector<uint32_t> active = Property32(c, root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 1);
     if (active.empty() || active[0] == 0) return std::nullopt;
     const xcb_window_t window = active[0];
-    TReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    TReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     TReply<xcb_translate_coordinates_reply_t> origin(
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
     if (!geometry || !origin || geometry->width == 0 || geometry->height == 0) return std::nullopt;

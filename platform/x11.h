@@ -6,6 +6,8 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 struct xcb_connection_t;
@@ -27,6 +29,25 @@ void X11Sync();
 // thread of its own). A mark the program sends itself, waited for a second at most. Nothing
 // without xcb.
 void X11TakeInPendingEvents(QEventLoop::ProcessEventsFlags flags);
+
+// Keeps the keys and clicks the X server sends to `window` (a window of the program's, by its X
+// id) while `keep()` says so when they are taken in, instead of letting Qt handle them (Qt drops
+// what reaches a window blocked by a box); Replay() sends them back to the window in their order,
+// for the event loop to handle afresh, and keeps no more. Clicks come back as core pointer events,
+// as a server without the input extension gives them. Nothing without xcb.
+class TX11InputKeeper {
+  public:
+    TX11InputKeeper(uint32_t window, std::function<bool()> keep);
+    ~TX11InputKeeper();
+    TX11InputKeeper(const TX11InputKeeper&) = delete;
+    TX11InputKeeper& operator=(const TX11InputKeeper&) = delete;
+
+    void Replay();
+
+  private:
+    class TFilter;
+    std::unique_ptr<TFilter> filter_;
+};
 
 // The window the window manager names active (_NET_ACTIVE_WINDOW of the root), with the frame
 // it draws around it, in screen coordinates; empty without xcb, without the property (no window

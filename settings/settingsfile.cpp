@@ -345,7 +345,10 @@ tOptionsSet RecordToWrite() {
         out.posCountersX = counters->Left;
         out.posCountersY = counters->Top;
     }
-    if (std::optional<TWindowRect> bar = UiHooks.WindowRect(TWindowKind::ProgressBar)) {
+    // Until the player moves the playback bar, the default place is written: it shows below the
+    // main window, whatever the main window's size then.
+    if (std::optional<TWindowRect> bar = UiHooks.WindowRect(TWindowKind::ProgressBar);
+        bar && !ProgressBarPlaceDefault) {
         out.posProgressBarX = bar->Left;
         out.posProgressBarY = bar->Top;
     }
@@ -508,6 +511,7 @@ void LoadSettings() {
 
         // A field the file does not name keeps its default, not a zero.
         ApplyDefaultSettings();
+        const int32_t defaultBarX = Options.posProgressBarX, defaultBarY = Options.posProgressBarY;
         const auto& keys = ReaderKeys();
         std::string text;
         while (std::getline(file, text)) {
@@ -542,6 +546,9 @@ void LoadSettings() {
         }
         if (file.bad()) throw std::runtime_error("read failed");
         file.close();
+        // The default place written for a bar the player never moved is no place of the player's.
+        if (Options.posProgressBarX == defaultBarX && Options.posProgressBarY == defaultBarY)
+            ProgressBarPlaceDefault = 1;
     } catch (...) {
         const std::string why = CurrentErrorText();
         DebugLog("error #" + std::to_string(step) + " loading options");

@@ -525,6 +525,7 @@ TEST_F(SettingsFileTest, OnlyAFileThatNamesAWindowsPlaceMakesItTheSavedOne) {
         {"file without the places", "doStartUpMode=2\r\n", 1, 1},
         {"counters place", "posCountersX=400\r\n", 0, 1},
         {"playback bar place, any letter case", "POSPROGRESSBARY=10\r\n", 1, 0},
+        {"playback bar at the default place", "posProgressBarX=0\r\nposProgressBarY=0\r\n", 1, 1},
         {"rejected file", "posCountersX=400\r\nposProgressBarX=5\r\nReplayName=Edited\r\ncsO=1\r\n", 1, 1},
     };
     for (const auto& c : cases) {
@@ -537,12 +538,20 @@ TEST_F(SettingsFileTest, OnlyAFileThatNamesAWindowsPlaceMakesItTheSavedOne) {
         EXPECT_EQ(CountersPlaceDefault, c.counters);
         EXPECT_EQ(ProgressBarPlaceDefault, c.bar);
     }
-    // What the program writes names both places.
+    // What the program writes names the counters window's place, and the playback bar's once the
+    // player has moved the bar.
     SaveSettings();
     FreshStart();
     LoadSettings();
     EXPECT_EQ(CountersPlaceDefault, 0);
+    EXPECT_EQ(ProgressBarPlaceDefault, 1);
+    ProgressBarPlaceDefault = 0;
+    Options.posProgressBarX = 600;
+    SaveSettings();
+    FreshStart();
+    LoadSettings();
     EXPECT_EQ(ProgressBarPlaceDefault, 0);
+    EXPECT_EQ(Options.posProgressBarX, 600);
 }
 
 TEST_F(SettingsFileTest, HandEditedFileIsKeptUnderDatedBackupAndDefaultsApply) {

@@ -1,9 +1,11 @@
 // Start-up pieces of the main window: the single-instance lock and the debug window's place.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -50,6 +52,7 @@
 #include "stats/gamerecord.h"
 #include "stats/historyfile.h"
 #include "test_fmain_fixture.h"
+#include "ui/x11wm.h"
 
 namespace {
 
@@ -545,13 +548,15 @@ TEST_F(MainWindowTest, PluginLinesLoggedBeforeTheDebugWindowExistsShowInIt) {
     main.setEnabled(true);
 }
 
-// A widget that counts the keys it is given.
+// A widget that counts the keys and the clicks it is given.
 class TKeyCounter : public QWidget {
   public:
     int keys = 0;
+    int clicks = 0;
 
   protected:
     void keyPressEvent(QKeyEvent*) override { ++keys; }
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
 };
 
 class X11StartupHoldTest : public test::EngineTest {
@@ -605,6 +610,49 @@ TEST_F(X11StartupHoldTest, AKeyOnItsWayWhenTheStartEndsIsHandledBeforeTheHeldMes
         missed += keysAtTheBox != before + 1;
     }
     EXPECT_EQ(missed, 0) << "of 20 keys";
+}
+
+// The box of the start's messages blocks the window under it as it opens, and the window manager
+// gives it the keyboard a moment later: a key and a click the player made on the window then were
+// lost. They are handed on once the box is answered.
+TEST_F(X11StartupHoldTest, AKeyAndAClickOnTheWindowAsTheBoxOpensAreHandedOnOnceItIsAnswered) {
+    TKeyCounter window;
+    // The key is a shortcut, which only an active window's keys find.
+    int shortcuts = 0;
+    QAction level(&window);
+    level.setShortcut(QKeySequence(Qt::Key_3));
+    QObject::connect(&level, &QAction::triggered, [&] { ++shortcuts; });
+    window.addAction(&level);
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bool inFront = false;
+    UiHooks.ShowMessageBox = [&](const std::string& text) {
+        // The player's key and click (through the X server's test devices, as a keyboard and a
+        // mouse give them) reach the program only once the box has opened.
+        const QPoint at = window.mapToGlobal(QPoint(100, 50));
+        test::Xdotool({QStringLiteral("key"), QStringLiteral("3"), QStringLiteral("mousemove"),
+                       QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                       QStringLiteral("1")});
+        QMessageBox box(QMessageBox::Information, QStringLiteral("start"), QString::fromStdString(text),
+                        QMessageBox::Yes, &window);
+        QTimer::singleShot(0, &box, [&] {
+            inFront = QTest::qWaitFor([&] { return box.isActiveWindow(); }, 3000);
+            box.done(QMessageBox::Yes);
+        });
+        box.exec();
+    };
+    {
+        TStartupMessageHold hold(&window);
+        ShowMessageBox("held");
+        hold.End([] { return true; });
+    }
+    EXPECT_TRUE(inFront) << "the window manager did not put the box in front";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shortcuts == 1 && window.clicks == 1; }, 3000))
+        << shortcuts << " shortcuts, " << window.clicks << " clicks";
+    EXPECT_EQ(window.keys, 0);
 }
 
 } // namespace

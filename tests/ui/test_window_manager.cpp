@@ -21,6 +21,7 @@
 #include "app/FProgressBar.h"
 #include "app/Fdebug.h"
 #include "app/programwindows.h"
+#include "app/secondary.h"
 #include "app/settings/FAbout.h"
 #include "app/settings/FOptions.h"
 #include "app/settings/Fcustom_board_size.h"
@@ -381,7 +382,7 @@ std::optional<QRect> SettledFrame(test::TX11Display& x, QWidget* window) {
 TEST_F(X11WindowPlacesTest, ADockedCountersWindowFollowsTheMainWindowFromASavedPlaceToo) {
     TMain* main = StartGame("");
     ASSERT_TRUE(Framed(windows->counters.get()));
-    main->close(); // the settings writer keeps both places
+    main->close(); // the settings writer keeps the counters window's place
     const std::string saved = test::ReadFileText(Home() + kSettingsFileName);
     ASSERT_NE(saved.find("posCountersX="), std::string::npos) << saved;
 
@@ -402,6 +403,58 @@ TEST_F(X11WindowPlacesTest, ADockedCountersWindowFollowsTheMainWindowFromASavedP
     EXPECT_FALSE(w->intersects(m));
 }
 
+// The player drags `window` by its title bar's middle, which comes to `drop`; the window's frame
+// once the manager has placed it; empty without a title bar.
+std::optional<QRect> DragByTitleBar(test::TX11Display& x, QWidget* window, const QPoint& drop) {
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const QRect frame = x.Frame(id).value_or(QRect());
+    const QRect client = x.Client(id).value_or(QRect());
+    if (client.top() <= frame.top()) return std::nullopt;
+    const QPoint grab(client.center().x(), (frame.top() + client.top()) / 2);
+    test::Xdotool({QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y()),
+                   QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = grab + (drop - grab) * step / 5;
+        test::Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        QTest::qWait(20);
+    }
+    test::Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    return SettledFrame(x, window);
+}
+
+// The first start wrote the place of a bar it had never shown, below the Beginner window it
+// began with, as if the player had chosen it: from the next start on, the bar stood there
+// whatever the main window's size, over its board. Only a place the player gives it is kept.
+TEST_F(X11WindowPlacesTest, ThePlaybackBarStandsBelowTheMainWindowUntilThePlayerMovesIt) {
+    const std::string video = RecordAVideo();
+    TMain* main = StartGame("");
+    Activate(main);
+    Key("3");
+    ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glExpert; }, 2000));
+    main->close();
+
+    main = StartAgain(video);
+    QWidget* bar = windows->progressBar.get();
+    std::optional<QRect> b = Framed(bar);
+    ASSERT_TRUE(b) << "not shown";
+    const QRect m = x.Frame(Id(main)).value_or(QRect());
+    EXPECT_EQ(b->topLeft(), QPoint(m.left(), m.bottom() + 1)) << Describe(m) << " " << Describe(b);
+    EXPECT_EQ(ProgressBarPlaceDefault, 1) << "the place is still the default one";
+
+    // The player drags it by its title bar to the right of the main window.
+    const std::optional<QRect> dropped = DragByTitleBar(x, bar, QPoint(m.right() + 400, m.top() + 200));
+    ASSERT_TRUE(dropped) << "no title bar";
+    ASSERT_GT(dropped->left(), m.right()) << "the window manager did not move it: " << Describe(dropped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FrameRect(bar).topLeft() == dropped->topLeft(); }, 2000))
+        << "the program did not learn of the move";
+    main->close();
+
+    main = StartAgain(video);
+    b = Framed(windows->progressBar.get());
+    ASSERT_TRUE(b) << "not shown";
+    EXPECT_EQ(b->topLeft(), dropped->topLeft()) << Describe(b);
+}
+
 // A drag by the title bar is the window manager's move, which the window's own mouse handlers
 // never see: the window jumped back beside the main window at the next change of level.
 TEST_F(X11WindowPlacesTest, ACountersWindowDraggedAwayByItsTitleBarStaysWhereThePlayerPutIt) {
@@ -412,22 +465,11 @@ TEST_F(X11WindowPlacesTest, ACountersWindowDraggedAwayByItsTitleBarStaysWhereThe
     ASSERT_EQ(GameLevel, glExpert);
     const QRect m = x.Frame(Id(main)).value_or(QRect());
     ASSERT_EQ(w->topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
-    const QRect client = x.Client(Id(counters)).value_or(QRect());
-    ASSERT_GT(client.top(), w->top()) << "no title bar";
 
-    // The title bar's middle, to a place below the main window away from every edge.
-    const QPoint grab(client.center().x(), (w->top() + client.top()) / 2);
-    const QPoint drop(m.left() + 200, m.bottom() + 150);
-    test::Xdotool({QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y()),
-                   QStringLiteral("mousedown"), QStringLiteral("1")});
-    for (int step = 1; step <= 5; ++step) {
-        const QPoint at = grab + (drop - grab) * step / 5;
-        test::Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        QTest::qWait(20);
-    }
-    test::Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    const std::optional<QRect> dropped = SettledFrame(x, counters);
-    ASSERT_TRUE(dropped);
+    // To a place below the main window away from every edge.
+    const std::optional<QRect> dropped =
+        DragByTitleBar(x, counters, QPoint(m.left() + 200, m.bottom() + 150));
+    ASSERT_TRUE(dropped) << "no title bar";
     ASSERT_GT(dropped->top(), m.bottom()) << "the window manager did not move it: " << Describe(dropped);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return counters->frameGeometry().topLeft() == dropped->topLeft(); }, 2000))
