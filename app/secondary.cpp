@@ -1,9 +1,11 @@
 #include "app/secondary.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -24,6 +26,42 @@ class TEnableMainOnHide : public QObject {
             if (TMain* main = MainWindow()) main->setEnabled(true);
             deleteLater();
             watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+// The visible window that `owner` keeps in front of it, and in front of that the last one.
+QWidget* FrontWindowOf(const QWidget* owner) {
+    const QWindow* handle = owner->windowHandle();
+    if (!handle) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == owner || !w->isVisible() || !w->windowHandle() ||
+            w->windowHandle()->transientParent() != handle)
+            continue;
+        if (w->isEnabled()) return w;
+        if (QWidget* front = FrontWindowOf(w)) return front;
+    }
+    return nullptr;
+}
+
+// A window disabled by one it keeps in front passes on the activation that the window manager
+// gives it (a click on its title bar), so the player's keys reach the window that takes them.
+class TPassActivation : public QObject {
+  public:
+    explicit TPassActivation(QObject* parent) : QObject(parent) { setObjectName(kName); }
+    static constexpr const char* kName = "quorletPassActivation";
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::WindowActivate) return false;
+        const auto* owner = qobject_cast<QWidget*>(watched);
+        if (!owner || owner->isEnabled()) return false;
+        if (QWidget* front = FrontWindowOf(owner)) {
+            // After the activation in hand has ended.
+            QTimer::singleShot(0, front, [front] {
+                if (front->isVisible()) front->activateWindow();
+            });
         }
         return false;
     }
@@ -76,6 +114,8 @@ void KeepInFrontOf(QWidget* window, QWidget* opener) {
     window->winId();
     owner->winId();
     if (QWindow* handle = window->windowHandle()) handle->setTransientParent(owner->windowHandle());
+    if (!owner->findChild<QObject*>(QString::fromLatin1(TPassActivation::kName), Qt::FindDirectChildrenOnly))
+        owner->installEventFilter(new TPassActivation(owner));
 }
 
 void ShowSecondaryWindow(QWidget* window) {

@@ -31,6 +31,7 @@ void CenterFormOnMain(QWidget* window);
 
 // Tells the window manager that `window` belongs to `opener`, so that it keeps `window` in
 // front of it (a window that disables its opener must not fall behind it). Before each show.
+// While `opener` is disabled, an activation it gets goes on to the window in front of it.
 void KeepInFrontOf(QWidget* window, QWidget* opener);
 
 // Shows `window` without modality and disables the main window until `window` hides again,

@@ -196,6 +196,10 @@ TEST_F(X11WindowManagerTest, EveryWindowThatDisablesAnotherStaysInFrontOfItAndSh
             EXPECT_GT(x.StackIndex(Id(c.window)), x.StackIndex(Id(window)))
                 << (clicked ? "a click on the title bar of " : "the activation of ")
                 << window->metaObject()->className();
+            // The keys go to the window in front, not to the disabled one behind it.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return x.ActiveWindow() == Id(c.window) && c.window->isActiveWindow(); }, 2000))
+                << "the keyboard stayed with the disabled " << window->metaObject()->className();
         }
         c.close();
         EXPECT_TRUE(QTest::qWaitFor([&] { return main->isEnabled() && !c.window->isVisible(); }, 2000));
