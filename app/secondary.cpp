@@ -31,20 +31,6 @@ class TEnableMainOnHide : public QObject {
     }
 };
 
-// The visible window that `owner` keeps in front of it, and in front of that the last one.
-QWidget* FrontWindowOf(const QWidget* owner) {
-    const QWindow* handle = owner->windowHandle();
-    if (!handle) return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == owner || !w->isVisible() || !w->windowHandle() ||
-            w->windowHandle()->transientParent() != handle)
-            continue;
-        if (w->isEnabled()) return w;
-        if (QWidget* front = FrontWindowOf(w)) return front;
-    }
-    return nullptr;
-}
-
 // A window disabled by one it keeps in front passes on the activation that the window manager
 // gives it (a click on its title bar), so the player's keys reach the window that takes them.
 class TPassActivation : public QObject {
@@ -68,6 +54,21 @@ class TPassActivation : public QObject {
 };
 
 } // namespace
+
+QWidget* FrontWindowOf(const QWidget* owner, int depth) {
+    const QWindow* handle = owner ? owner->windowHandle() : nullptr;
+    if (!handle || depth > 8) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        // Not the windows that stand beside it without taking the keyboard (counters, playback).
+        if (w == owner || w->testAttribute(Qt::WA_ShowWithoutActivating) || !w->isVisible() ||
+            !w->windowHandle() || w->windowHandle()->transientParent() != handle)
+            continue;
+        if (!w->isEnabled())
+            if (QWidget* front = FrontWindowOf(w, depth + 1)) return front;
+        return w;
+    }
+    return nullptr;
+}
 
 QMargins FrameMargins(const QWidget* window) {
     const auto own = [](const QWidget* w) {

@@ -34,6 +34,10 @@ void CenterFormOnMain(QWidget* window);
 // While `opener` is disabled, an activation it gets goes on to the window in front of it.
 void KeepInFrontOf(QWidget* window, QWidget* opener);
 
+// The visible window that `owner` keeps in front of it (KeepInFrontOf), but one that never takes the
+// keyboard, or the one in front of that while it is disabled in turn; null when there is none.
+QWidget* FrontWindowOf(const QWidget* owner, int depth = 0);
+
 // Shows `window` without modality and disables the main window until `window` hides again,
 // whichever way it hides (a button, Esc, the close box, the boss key).
 void ShowSecondaryWindow(QWidget* window);

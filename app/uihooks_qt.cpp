@@ -5,22 +5,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
-#include <QMessageBox>
 
-#include "app/FMain.h"
+#include "app/messagebox.h"
 #include "core/uihooks.h"
 
 namespace quorlet {
 
 void InstallQtUiHooks() {
     UiHooks.ShowMessageBox = [](const std::string& text) {
-        // Owned by a window, so that the window manager keeps it in front of it. None of ours is
-        // active before the manager has focused one, or while the player works elsewhere.
-        QWidget* owner = QApplication::activeWindow();
-        if (!owner) owner = MainWindow();
-        QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
-                        QString::fromStdString(text), QMessageBox::Yes, owner);
-        box.exec();
+        AskMessageBox(MessageOwner(), QMessageBox::Information, QApplication::applicationDisplayName(),
+                      QString::fromStdString(text), QMessageBox::Yes);
     };
     UiHooks.CopyTextToClipboard = [](const std::string& text) {
         if (QClipboard* clipboard = QGuiApplication::clipboard())

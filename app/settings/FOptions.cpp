@@ -13,7 +13,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +25,7 @@
 
 #include "app/ApplyTexts.h"
 #include "app/FMain.h"
+#include "app/messagebox.h"
 #include "app/secondary.h"
 #include "core/FData.h"
 #include "core/autosave.h"
@@ -88,8 +88,8 @@ void Guarded(TOptions_window* window, Sender* sender, Signal signal, void (TOpti
 TOptions_window::TOptions_window(QWidget* parent) : QWidget(parent, kOwnedWindowFlags) {
     setObjectName(QStringLiteral("TOptions_window"));
     Ask = [this](const QString& question) {
-        return QMessageBox::question(this, QCoreApplication::applicationName(), question,
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return AskMessageBox(this, QMessageBox::Question, QCoreApplication::applicationName(), question,
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     ChooseSaveFile = [this](const QString& folder) { return FileDialog(this, folder, true); };
     ChooseOpenFile = [this](const QString& folder) { return FileDialog(this, folder, false); };

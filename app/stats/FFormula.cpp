@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "app/FMain.h"
+#include "app/messagebox.h"
 #include "app/secondary.h"
 #include "core/FData.h"
 #include "core/debuglog.h"
@@ -58,8 +58,8 @@ TFormula::TFormula(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TFormula"));
     Confirm = [this](const QString& question) {
-        return QMessageBox::question(this, QApplication::applicationDisplayName(), question,
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return AskMessageBox(this, QMessageBox::Question, QApplication::applicationDisplayName(), question,
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     AskCellNumber = [this]() {
         bool ok = false;

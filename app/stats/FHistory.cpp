@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -27,6 +26,7 @@
 
 #include "app/ApplyTexts.h"
 #include "app/FMain.h"
+#include "app/messagebox.h"
 #include "app/secondary.h"
 #include "core/FData.h"
 #include "core/clock.h"
@@ -202,8 +202,8 @@ THistory::THistory(QWidget* mainWindow) : QWidget(nullptr, kOwnedWindowFlags), m
     connect(ExitBtn, &QAction::triggered, this, [this] { ExitBtnClick(); });
 
     AskYesNo = [this](const QString& question) {
-        return QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return AskMessageBox(this, QMessageBox::Warning, windowTitle(), question,
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     ChooseHtmlFile = [this](const QString& folder) {
         QFileDialog dialog(this, {}, folder, QStringLiteral("HTML Files (*.htm*);;Any File (*)"));

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,11 +42,19 @@
 #include "core/uihooks.h"
 #include "settings/options.h"
 #include "settings/settingsfile.h"
+#include "stats/historyfile.h"
+#include "stats/test_queries_history.h"
 #include "testutil.h"
 #include "ui/x11wm.h"
 
 namespace quorlet {
 namespace {
+
+std::string Describe(const std::optional<QRect>& r) {
+    if (!r) return "not shown";
+    return std::to_string(r->left()) + "," + std::to_string(r->top()) + " " + std::to_string(r->width()) +
+           "x" + std::to_string(r->height());
+}
 
 class X11WindowManagerTest : public test::EngineTest {
   protected:
@@ -116,6 +128,19 @@ class X11WindowManagerTest : public test::EngineTest {
         QApplication::processEvents();
         return clicked;
     }
+    // The player brings `behind` to the front: `front` stays in front of it.
+    void ExpectStaysInFront(const QWidget* front, QWidget* behind) {
+        const bool clicked = RaiseByPlayer(behind);
+        EXPECT_GT(x.StackIndex(Id(front)), x.StackIndex(Id(behind)))
+            << (clicked ? "a click on the title bar of " : "the activation of ")
+            << behind->metaObject()->className();
+    }
+    // `open` opens `window` from the active main window; true once the window shows, framed.
+    bool OpenFromMain(TMain* main, const std::function<void()>& open, QWidget* window) {
+        Activate(main);
+        open();
+        return QTest::qWaitFor([&] { return window->isVisible() && x.Frame(Id(window)); }, 3000);
+    }
 
     test::TX11Display x;
     std::unique_ptr<TProgramWindows> windows;
@@ -176,12 +201,13 @@ TEST_F(X11WindowManagerTest, EveryWindowThatDisablesAnotherStaysInFrontOfItAndSh
              debug->CloseBtnClick();
          }},
     };
+    // The playback bar of a video stands by the main window too, but never takes the keyboard.
+    windows->progressBar->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.Frame(Id(windows->progressBar.get())).has_value(); }, 3000));
     const QRect screen = x.Screen();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Activate(main);
-        c.open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c.window->isVisible() && x.Frame(Id(c.window)); }, 3000));
+        ASSERT_TRUE(OpenFromMain(main, c.open, c.window));
         EXPECT_FALSE(c.opener->isEnabled());
         EXPECT_EQ(x.TransientFor(Id(c.window)), Id(c.opener));
         const QRect frame = *x.Frame(Id(c.window));
@@ -192,10 +218,7 @@ TEST_F(X11WindowManagerTest, EveryWindowThatDisablesAnotherStaysInFrontOfItAndSh
         std::vector<QWidget*> behind = {main};
         if (c.opener != main) behind.push_back(c.opener);
         for (QWidget* window : behind) {
-            const bool clicked = RaiseByPlayer(window);
-            EXPECT_GT(x.StackIndex(Id(c.window)), x.StackIndex(Id(window)))
-                << (clicked ? "a click on the title bar of " : "the activation of ")
-                << window->metaObject()->className();
+            ExpectStaysInFront(c.window, window);
             // The keys go to the window in front, not to the disabled one behind it.
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] { return x.ActiveWindow() == Id(c.window) && c.window->isActiveWindow(); }, 2000))
@@ -233,15 +256,152 @@ TEST_F(X11WindowManagerTest, AMessageWhileNoWindowOfOursIsActiveStaysInFrontOfTh
             return;
         }
         EXPECT_EQ(x.TransientFor(Id(box)), Id(main));
-        const bool clicked = RaiseByPlayer(main);
-        EXPECT_GT(x.StackIndex(Id(box)), x.StackIndex(Id(main)))
-            << (clicked ? "a click on the main window's title bar" : "the main window's activation");
+        ExpectStaysInFront(box, main);
         checked = true;
         box->done(QMessageBox::Yes);
     });
     ShowMessageBox("A message of the start");
     EXPECT_TRUE(checked);
     x.DestroyWindow(other);
+}
+
+// A message box of the game stood where Qt put it: centred over the active window's own area
+// (its frame some 20 pixels too high), and, when no window was active, as in the moment after a
+// question closes, over the main window, even with the statistics window open: at the screen's
+// corner at the default places, and transient for a window behind. Its title was cut in the frame.
+TEST_F(X11WindowManagerTest, AMessageBoxStandsCentredOverTheWindowItBelongsToAndInFrontOfIt) {
+    // Clear of the statistics window at its default place, the screen's corner.
+    TMain* main = Start(QPoint(850, 100));
+    InstallQtUiHooks();
+    {
+        std::ofstream out(Home() + "stats.dat", std::ios::binary);
+        for (uint16_t seconds : {50, 40}) {
+            TGameRecord r = test::Game(2, seconds, 0);
+            r.bbbv = 30;
+            const THistoryFileRecord stored = EncodeHistoryRecord(r);
+            out.write(reinterpret_cast<const char*>(stored.data()),
+                      static_cast<std::streamsize>(stored.size()));
+        }
+    }
+    THistory* history = windows->historyWindow.get();
+    TOptions_window* options = windows->optionsWindow.get();
+    Tcustom_board_size* custom = windows->customBoard.get();
+    TFormula* formula = windows->formulaEditor.get();
+    struct TCase {
+        const char* what;
+        QWidget* window; // the one the box belongs to
+        std::function<void()> open, ask, close;
+        const char* typed = nullptr; // into a question before the box, instead of its default
+    };
+    const TCase cases[] = {
+        {"the Index of Speed's result, after its question", history,
+         [history] {
+             UiHooks.ShowHistoryWindow(27); // the search page
+             history->cbDate->setChecked(false);
+             history->searchBtn->click();
+         },
+         [history] { history->SpeedButton4->click(); }, [history] { history->ExitBtnClick(); }},
+        // A short message: the box is as narrow as Qt makes one.
+        {"the Index of Speed without games found", history,
+         [history] {
+             UiHooks.ShowHistoryWindow(27);
+             history->sClearBtn->click();
+         },
+         [history] { history->SpeedButton4->click(); }, [history] { history->ExitBtnClick(); }},
+        {"the statistics' question", history, [] { UiHooks.ShowHistoryWindow(26); },
+         [history] { history->ClearBtn->click(); }, [history] { history->ExitBtnClick(); }},
+        {"the options' reminder", options, [] { Key("F5"); },
+         [options] {
+             auto* marks = options->findChild<QCheckBox*>(QStringLiteral("cbMarks"));
+             ASSERT_NE(marks, nullptr);
+             if (marks->isChecked()) marks->click();
+             marks->click();
+         },
+         [options] { options->ExitBtnClick(); }},
+        {"the options' question", options, [] { Key("F5"); }, [options] { options->DefaultPageBtnClick(); },
+         [options] { options->ExitBtnClick(); }},
+        // Two windows down: the options wait for the formula editor, the main window for them.
+        {"the formula editor's bad cell number, after its question", formula,
+         [this, options] {
+             Key("F5");
+             ASSERT_TRUE(QTest::qWaitFor([options] { return options->isActiveWindow(); }, 2000));
+             options->sbAddFormulaClick();
+         },
+         [formula] { formula->findChild<QPushButton*>(QStringLiteral("sbCELLbrd"))->click(); },
+         [formula, options] {
+             formula->cancelBtnClick();
+             options->ExitBtnClick();
+         },
+         "x"},
+        {"the custom board's bad value", custom,
+         [this, custom] {
+             Key("4");
+             ASSERT_TRUE(QTest::qWaitFor([custom] { return custom->isVisible(); }, 2000));
+             Activate(custom);
+             custom->edMines->setFocus();
+             Key("ctrl+a");
+             test::Xdotool({QStringLiteral("type"), QStringLiteral("999")});
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [custom] { return custom->edMines->text() == QStringLiteral("999"); }, 2000));
+         },
+         [] { Key("Return"); }, [custom] { custom->ExitBtnClick(); }},
+    };
+    const QRect screen = x.Screen();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(OpenFromMain(main, c.open, c.window));
+        Activate(c.window);
+        bool checked = false, answered = false;
+        QTimer poll;
+        // Inside the box's own event loop; a question that comes before the box is answered first.
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* question = qobject_cast<QInputDialog*>(w);
+                    question && question->isVisible() && !answered && x.Frame(Id(question))) {
+                    answered = true;
+                    Activate(question);
+                    if (c.typed) {
+                        Key("ctrl+a");
+                        test::Xdotool({QStringLiteral("type"), QString::fromLatin1(c.typed)});
+                    }
+                    Key("Return");
+                    return;
+                }
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || !x.Frame(Id(box)) || checked) continue;
+                poll.stop();
+                checked = true;
+                EXPECT_TRUE(x.SyncWithWindowManager());
+                const QRect frame = x.Frame(Id(box)).value_or(QRect());
+                const QRect client = x.Client(Id(box)).value_or(QRect());
+                const QRect over = x.Frame(Id(c.window)).value_or(QRect());
+                SCOPED_TRACE("the box " + Describe(frame) + " over " + Describe(over));
+                EXPECT_EQ(x.TransientFor(Id(box)), Id(c.window));
+                EXPECT_TRUE(screen.contains(frame));
+                EXPECT_LE(std::abs(frame.center().x() - over.center().x()), 3);
+                EXPECT_LE(std::abs(frame.center().y() - over.center().y()), 3);
+                // The frame's icon, its three buttons and the gaps beside the title take about five
+                // times the title bar's height.
+                QFont bold = box->font();
+                bold.setBold(true);
+                EXPECT_GE(frame.width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) +
+                                             5 * (client.top() - frame.top()))
+                    << box->windowTitle().toStdString();
+                ExpectStaysInFront(box, c.window);
+                ExpectStaysInFront(box, main);
+                // No: the options keep their page, the statistics their games.
+                box->done(box->standardButtons().testFlag(QMessageBox::No) ? QMessageBox::No
+                                                                           : QMessageBox::Yes);
+                return;
+            }
+        });
+        poll.start(50);
+        c.ask();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return checked; }, 5000)) << "no box";
+        poll.stop();
+        c.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main->isEnabled() && !c.window->isVisible(); }, 2000));
+    }
 }
 
 // The program started as the player starts it (the main window painted first) on the test's
@@ -296,12 +456,6 @@ class X11WindowPlacesTest : public X11WindowManagerTest {
         return x.Frame(Id(window));
     }
 };
-
-std::string Describe(const std::optional<QRect>& r) {
-    if (!r) return "not shown";
-    return std::to_string(r->left()) + "," + std::to_string(r->top()) + " " + std::to_string(r->width()) +
-           "x" + std::to_string(r->height());
-}
 
 // At its default place (158, 52) the counters window covered the timer and the cells of an
 // Intermediate or Expert board, and the playback bar at (0, 0) the main window's title and menu.
