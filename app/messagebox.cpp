@@ -4,7 +4,6 @@
 #include <QDialogButtonBox>
 #include <QLayout>
 #include <QPointer>
-#include <QWindow>
 
 #include "app/FMain.h"
 #include "app/secondary.h"

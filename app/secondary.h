@@ -34,8 +34,9 @@ void CenterFormOnMain(QWidget* window);
 // While `opener` is disabled, an activation it gets goes on to the window in front of it.
 void KeepInFrontOf(QWidget* window, QWidget* opener);
 
-// The visible window that `owner` keeps in front of it (KeepInFrontOf), but one that never takes the
-// keyboard, or the one in front of that while it is disabled in turn; null when there is none.
+// The visible window that `owner` keeps in front of it (KeepInFrontOf), leaving out those that
+// never take the keyboard; while that window is disabled in turn, the one in front of it. Null
+// when there is none.
 QWidget* FrontWindowOf(const QWidget* owner, int depth = 0);
 
 // Shows `window` without modality and disables the main window until `window` hides again,
