@@ -129,7 +129,8 @@ class TMain : public QMainWindow {
     static QImage CaptureScreenRect(const QRect& rect);
     // The board picture and text save dialogs (a cancel gives an empty name), and the cell
     // separator's input box (a cancel gives the default blank).
-    std::function<QString(const QString& folder, const QString& name, const QString& filter)> ChooseBoardSaveFile;
+    std::function<QString(const QString& folder, const QString& name, const QString& filter)>
+        ChooseBoardSaveFile;
     std::function<QString()> RequestCellSeparator;
     // ---- Chat report commands (FMainChat.cpp) ----
     void IRCLastGameInfoBtnClick();
@@ -321,8 +322,8 @@ class TMain : public QMainWindow {
     void ClearHint();
     void KeepWindowOnScreen();
     void SetFaceImage(int index);
-    // Pixel position of a mouse event on the board image.
-    static void BoxPosition(QMouseEvent* event, int& x, int& y);
+    // Pixel position of a mouse event on the board image, the pixel under the pointer at any scale.
+    void BoxPosition(const QMouseEvent* event, int& x, int& y) const;
 
     std::unique_ptr<TSingleInstance> instance_;
     // The flag pictures by country code, read on first use from flagFolder_.
