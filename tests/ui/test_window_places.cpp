@@ -434,7 +434,7 @@ TEST_F(X11WindowPlacesTest, TheCountersWindowHiddenAndShownAgainAtOnceStaysOnThe
 TEST_F(X11WindowPlacesTest, TheMainWindowKeepsTheKeyboardAtTheStartAndGetsItBackWhenADialogCloses) {
     TMain* main = StartGame("");
     ASSERT_TRUE(Framed(windows->counters.get()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return x.ActiveWindow() == Id(main); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x.ActiveWindow() == Id(main) && main->isActiveWindow(); }, 3000))
         << "the keyboard went to window " << x.ActiveWindow();
     Key("3");
     EXPECT_TRUE(QTest::qWaitFor([] { return GameLevel == glExpert; }, 2000)) << "the start";
@@ -457,6 +457,9 @@ TEST_F(X11WindowPlacesTest, TheMainWindowKeepsTheKeyboardAtTheStartAndGetsItBack
             QTest::qWaitFor([&] { return d.window->isVisible() && x.ActiveWindow() == Id(d.window); }, 3000));
         Key("Escape");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !d.window->isVisible() && main->isEnabled(); }, 3000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return x.ActiveWindow() == Id(main) && main->isActiveWindow(); }, 3000))
+            << "the keyboard went to window " << x.ActiveWindow();
         Key(d.next);
         EXPECT_TRUE(QTest::qWaitFor([&] { return GameLevel == d.level; }, 2000))
             << "the key after the dialog went to window " << x.ActiveWindow();
