@@ -227,7 +227,7 @@ TEST_F(KeptFilesTest, WithoutAProgramFolderNoFileIsReadOrWritten) {
     const std::string cwd = Home() + "cwd/";
     fs::create_directories(cwd);
     const std::vector<std::pair<std::string, std::string>> files = {
-        {"stats.dat", std::string(50, '\x11')},   // damaged, as far as a reader can tell
+        {"stats.dat", std::string(50, '\x11')}, // damaged, as far as a reader can tell
         {"quorlet.dat", "doTimer=0\r\n"},
         {"_counter_template.txt", "A|1\r\n"},
         {"_english.lng", "0290=Not this one\r\n"},
@@ -266,7 +266,7 @@ TEST_F(KeptFilesTest, StartUpRemovesTheTemporariesOfInterruptedWritesAndNothingE
     for (const char* folder : {"boards/Ann", "replays/deeper/still", "screenshots", "board_presets"})
         fs::create_directories(Home() + folder);
     // A folder outside, reached only through a link.
-    const std::string outside = Home().substr(0, Home().size() - 1) + "-outside/";
+    const std::string outside = BesideHome("-outside") + "/";
     fs::create_directories(outside);
     fs::create_directory_symlink(outside, Home() + "linked");
     Write(outside + ".a.qvf.abcdef.quorlet-tmp", "kept");
@@ -325,7 +325,6 @@ TEST_F(KeptFilesTest, StartUpRemovesTheTemporariesOfInterruptedWritesAndNothingE
     EXPECT_TRUE(fs::is_directory(Home() + ".folder.abcdef.quorlet-tmp"));
     EXPECT_TRUE(fs::is_symlink(Home() + ".link.abcdef.quorlet-tmp"));
     EXPECT_EQ(Read(outside + ".a.qvf.abcdef.quorlet-tmp"), "kept");
-    fs::remove_all(outside);
 }
 
 // A kill while the desktop launcher or the file type's files were written left their temporaries
@@ -337,7 +336,7 @@ TEST_F(KeptFilesTest, TheDesktopsFoldersLoseOnlyTheProgramsOldTemporaries) {
     const std::vector<std::string> gone = {".Minesweeper Quorlet.desktop.AbCdEf.quorlet-tmp",
                                            ".quorlet-qvf.xml.x9Y8z7.quorlet-tmp"};
     const std::vector<std::string> kept = {
-        ".other.desktop.tmp.AbCdEf",            // the earlier form: any program's
+        ".other.desktop.tmp.AbCdEf", // the earlier form: any program's
         "notes.txt",
         "sub/.quorlet.desktop.AbCdEf.quorlet-tmp", // nothing is written below the folder
     };
@@ -351,7 +350,9 @@ TEST_F(KeptFilesTest, TheDesktopsFoldersLoseOnlyTheProgramsOldTemporaries) {
         }
     Write(shared + young, "half");
     fs::create_symlink(shared + "notes.txt", shared + ".a.desktop.linked.quorlet-tmp");
-    ASSERT_EQ(::utimensat(AT_FDCWD, (shared + ".a.desktop.linked.quorlet-tmp").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, (shared + ".a.desktop.linked.quorlet-tmp").c_str(), old, AT_SYMLINK_NOFOLLOW),
+        0);
 
     RemoveOldTemporariesIn(shared);
     for (const std::string& name : gone)
