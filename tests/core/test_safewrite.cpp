@@ -362,6 +362,32 @@ TEST_F(SafeWriteTest, ACopyIsStreamedWholeAndRefusesWhatIsNoRegularFile) {
         EXPECT_FALSE(IsSafeWriteTempName(e.path().filename().string())) << e.path();
 }
 
+// Where the kernel cannot copy between the two files (another file system: EXDEV), the copy
+// goes through a buffer: each piece of data must land where it stood, after the holes of a
+// sparse file too, or the copy is no copy.
+TEST_F(SafeWriteTest, ASparseFileIsCopiedByteForByteByTheKernelOrThroughABuffer) {
+    const std::string source = Home() + "sparse.dat";
+    {
+        const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        // A hole first, data, a hole, data, and a hole at the end.
+        for (const off_t at : {off_t{1} << 20, off_t{3} << 20})
+            ASSERT_EQ(::pwrite(fd, "damaged", 7, at), 7);
+        ASSERT_EQ(::ftruncate(fd, off_t{5} << 20), 0);
+        ::close(fd);
+    }
+    const std::string bytes = Read(source);
+    for (const int error : {0, EXDEV}) {
+        SCOPED_TRACE(error ? "through a buffer" : "by the kernel");
+        test::CopyRangeError() = error;
+        std::string why;
+        const bool copied = SafeCopyFile(source, Home() + "copy.dat", &why);
+        test::CopyRangeError() = 0;
+        ASSERT_TRUE(copied) << why;
+        EXPECT_TRUE(Read(Home() + "copy.dat") == bytes) << "not the same bytes";
+    }
+}
+
 // The copy of a damaged history ran on after the program ended, in pieces of up to a gigabyte.
 // Asked to stop, a copy ends before its next piece of at most 64 MiB, replaces nothing and
 // leaves no temporary.

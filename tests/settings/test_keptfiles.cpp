@@ -363,6 +363,34 @@ TEST_F(KeptFilesTest, TheDesktopsFoldersLoseOnlyTheProgramsOldTemporaries) {
     EXPECT_TRUE(fs::is_symlink(shared + ".a.desktop.linked.quorlet-tmp"));
 }
 
+// A temporary is old enough to go beside a running game (or in the desktop's folders) from the
+// moment it is exactly as old as the limit; one second younger it may still be a live write's.
+TEST_F(KeptFilesTest, ATemporaryGoesOnceItIsExactlyAsOldAsTheLimit) {
+    SystemTimeSource = [] { return TSystemTime{2026, 3, 0, 5, 14, 7, 9, 0}; };
+    const std::time_t now = 1772719629; // 2026-03-05 14:07:09 UTC
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> clean;
+    } removers[] = {
+        {"beside another game", [](const std::string& folder) { RemoveStaleTemporaries(folder, true); }},
+        {"in a desktop's folder", [](const std::string& folder) { RemoveOldTemporariesIn(folder); }},
+    };
+    const std::string atLimit = Home() + ".a.qvf.AbCdEf.quorlet-tmp",
+                      younger = Home() + ".b.qvf.AbCdEf.quorlet-tmp";
+    for (const auto& r : removers) {
+        SCOPED_TRACE(r.what);
+        for (const auto& [path, age] :
+             {std::pair{atLimit, kLiveTemporarySeconds}, {younger, kLiveTemporarySeconds - 1}}) {
+            Write(path, "half");
+            const timespec times[2] = {{now - age, 0}, {now - age, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+        r.clean(Home());
+        EXPECT_FALSE(fs::exists(atLimit));
+        EXPECT_TRUE(fs::exists(younger));
+    }
+}
+
 struct TWriterCase {
     const char* what;
     std::string file;
