@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "callhooks.h"
+#include "core/FData.h"
 #include "core/safewrite.h"
 #include "oddfiles.h"
 #include "syncrecorder.h"
@@ -328,6 +329,28 @@ TEST_F(SafeWriteTest, EveryFolderMadeIsPutOnTheDisk) {
     EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
     EXPECT_FALSE(MakeFolders(Home() + "file/below", &error));
     EXPECT_NE(error.find("file/below"), std::string::npos) << error;
+}
+
+// A folder that could not be synced after a save was passed over in silence, and the save said
+// it had worked: a power loss could still undo the new name. The file is saved; the folder is
+// said in the log, or, for a writer off the window's thread, handed to the caller to log.
+TEST_F(SafeWriteTest, AFolderThatCannotBeSyncedIsSaid) {
+    DebugWindowOn = 1;
+    const std::string home = Home().substr(0, Home().size() - 1);
+    test::FailingFsyncPath() = home;
+    std::string unsynced;
+    const bool logged = SafeWriteFile(Home() + "a.dat", "new");
+    TSafeFileWriter writer(Home() + "b.dat");
+    writer.Write("new");
+    const bool handed = writer.Commit(nullptr, &unsynced);
+    test::FailingFsyncPath().clear();
+    EXPECT_TRUE(logged);
+    EXPECT_TRUE(handed);
+    EXPECT_EQ(Read(Home() + "a.dat"), "new");
+    const std::string line = "folder not written to the disk: " + home + ": ";
+    ASSERT_EQ(DebugLogLines.size(), 1u);
+    EXPECT_NE(DebugLogLines[0].find("#" + line), std::string::npos) << DebugLogLines[0];
+    EXPECT_EQ(unsynced.rfind(line, 0), 0u) << unsynced;
 }
 
 TEST_F(SafeWriteTest, ACopyIsStreamedWholeAndRefusesWhatIsNoRegularFile) {

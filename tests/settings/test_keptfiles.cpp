@@ -21,6 +21,7 @@
 #include "core/autosave.h"
 #include "core/boardfile.h"
 #include "core/debuglog.h"
+#include "core/pluginguard.h"
 #include "core/programfolder.h"
 #include "core/qvf.h"
 #include "core/safewrite.h"
@@ -717,6 +718,36 @@ TEST_F(FileWritersTest, EveryWriterKeepsTheOwnerOfTheFileItReplaces) {
     }
 }
 
+// Run as root in a player's folder, the program made new files and folders that belonged to
+// root (the settings, "stats.dat", "replays/", the boards and their folder ...), and the
+// player's own later saves of them failed. What it makes new there gets the folder's owner and
+// group, as a replaced file keeps its own.
+TEST_F(FileWritersTest, WhatRootMakesInAPlayersFolderIsThePlayers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    std::vector<TFileWriter> writers = Writers();
+    writers.push_back({"a won game's history", "stats.dat",
+                       [] {
+                           Options.doHistoryLog = true;
+                           return AppendHistoryRecord();
+                       },
+                       true});
+    writers.push_back({"a folder of the automatic saving", "replays",
+                       [] { return !AutosaveFolder("PATH=replays").empty(); }, true});
+    for (const TFileWriter& w : writers) {
+        SCOPED_TRACE(w.what);
+        EmptyHomeFor("");
+        ASSERT_EQ(::chown(Home().c_str(), 4321, 4322), 0);
+        ASSERT_TRUE(w.write());
+        ASSERT_TRUE(fs::exists(Home() + w.file));
+        for (const auto& entry : fs::recursive_directory_iterator(Home())) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 4321u) << entry.path();
+            EXPECT_EQ(st.st_gid, 4322u) << entry.path();
+        }
+    }
+}
+
 // A power loss could undo a name the program had just made or removed: a rejected settings file
 // kept aside came back in its place, a cleared history came back, and a new folder vanished
 // with the files saved in it. Each such change of a folder reaches the disk before the call
@@ -753,6 +784,22 @@ TEST_F(FileWritersTest, EveryNameMadeOrRemovedReachesTheDisk) {
         {"the screenshots folder", [] { ASSERT_FALSE(ScreenshotFolder().empty()); }, {{home, 1}}},
         {"the presets folder", [] { ASSERT_TRUE(SaveBoardPreset(9, 9, 10)); }, {{home, 1}}},
         {"a folder of the automatic saving", [] { AutosaveFolder("PATH=replays"); }, {{home, 1}}},
+        {"a board preset deleted",
+         [this] {
+             fs::create_directories(Home() + "board_presets");
+             Write(Home() + "board_presets/9x9-10mines_(12,345).qbp", kBoardPresetBody);
+             DeleteBoardPreset("9x9-10mines_(12,345).qbp");
+             ASSERT_FALSE(fs::exists(Home() + "board_presets/9x9-10mines_(12,345).qbp"));
+         },
+         {{home + "/board_presets", 1}}},
+        {"the plug-in marker removed",
+         [this] {
+             TPluginGuard guard(Home(), Home() + "plugins/");
+             ASSERT_TRUE(guard.MayStart("a.so"));
+             guard.Started();
+             ASSERT_FALSE(fs::exists(Home() + kPluginMarkerName));
+         },
+         {{home, 2}}}, // the marker's rename, then its removal
         {"the program folder",
          [this] {
              TEnv env("QUORLET_HOME", (Home() + "new/deeper").c_str());
