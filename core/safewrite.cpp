@@ -158,8 +158,8 @@ std::string RefusedNode(const std::string& target) {
 // folder's owner and group, as a replaced file keeps its owner: else the player's own later saves
 // could not replace it. Only root may give a node away; for anyone else nothing changes.
 void GiveToFolderOwner(int fd, const std::string& folder) {
-    struct stat node {
-    }, owner{};
+    struct stat node {};
+    struct stat owner {};
     if (::fstat(fd, &node) != 0 || ::stat(folder.c_str(), &owner) != 0 || owner.st_uid == node.st_uid) return;
     [[maybe_unused]] const int given = ::fchown(fd, owner.st_uid, owner.st_gid);
 }
