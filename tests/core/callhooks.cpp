@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 
 namespace quorlet::test {
 
@@ -16,6 +17,11 @@ std::function<void(const char*)>& AfterStat() {
 
 std::function<void(std::size_t)>& BeforeCopyRange() {
     static std::function<void(std::size_t)> hook;
+    return hook;
+}
+
+std::function<void(const char*, int)>& BeforeOpen() {
+    static std::function<void(const char*, int)> hook;
     return hook;
 }
 
@@ -36,4 +42,16 @@ extern "C" ssize_t copy_file_range(int in, off64_t* inAt, int out, off64_t* outA
                                    unsigned int flags) {
     if (quorlet::test::BeforeCopyRange()) quorlet::test::BeforeCopyRange()(length);
     return static_cast<ssize_t>(::syscall(SYS_copy_file_range, in, inAt, out, outAt, length, flags));
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list rest;
+        va_start(rest, flags);
+        mode = va_arg(rest, mode_t);
+        va_end(rest);
+    }
+    if (quorlet::test::BeforeOpen()) quorlet::test::BeforeOpen()(path, flags);
+    return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
 }
