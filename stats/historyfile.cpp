@@ -266,7 +266,11 @@ void HandleDamagedFile(std::size_t validBytes, const std::string& copyName, cons
         } else {
             HistoryDamage = {};
             DebugLog("#" + UIText("0183") + ": " + copy);
+            // The games won meanwhile are on the disk before the box waits for the player: a
+            // kill then must not take them.
+            EndDamagedCopy();
             ShowMessageBox(UIText("0183"));
+            return;
         }
         EndDamagedCopy();
     };

@@ -1028,6 +1028,13 @@ TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndAGameWonMeanwhileF
     TGameRecord won = SampleRecord();
     won.level = glBeginner;
     won.timeSec = 7;
+    // What the file holds while the box that tells of the damage waits: a kill then must not
+    // take the games won during the copy.
+    std::vector<uint8_t> atTheBox;
+    UiHooks.ShowMessageBox = [&](const std::string& text) {
+        messages_.push_back(text);
+        if (text == "History file manual corruption detected") atTheBox = ReadStats();
+    };
     enum class TMeanwhile { Nothing, GameWon, Cleared };
     const std::pair<TMeanwhile, const char*> cases[] = {
         {TMeanwhile::Nothing, "nothing else"},
@@ -1070,6 +1077,7 @@ TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndAGameWonMeanwhileF
             EXPECT_EQ(ReadStats(), bytes) << "cut before its copy was safe";
         }
         EXPECT_TRUE(messages_.empty());
+        atTheBox.clear();
         background.Done();
         std::vector<uint8_t> expected = whole;
         if (meanwhile == TMeanwhile::Cleared) expected.clear();
@@ -1079,6 +1087,7 @@ TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndAGameWonMeanwhileF
             EXPECT_TRUE(messages_.empty());
         } else {
             EXPECT_EQ(messages_, std::vector<std::string>{"History file manual corruption detected"});
+            EXPECT_EQ(atTheBox, expected);
         }
         // The damage is gone with the cut: every game won from now on follows.
         for (int game = 1; game <= 2; ++game) {
