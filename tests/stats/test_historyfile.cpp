@@ -497,7 +497,8 @@ TEST_F(HistoryFileTest, EachBadRecordLoadNamesItsCopyFromAFreshClock) {
     EXPECT_NE(copies[1], copies[0]);
 }
 
-// Cutting the history before its copy is safe would lose the damaged part for good.
+// Cutting the history before its copy is safe would lose the damaged part for good. A copy that
+// failed (a full disk) was made again, and said again, at every load.
 TEST_F(HistoryFileTest, FailedCopyLeavesTheFileAsItIs) {
     const std::string copy = "stats_corrupt_14h5h9s-5d3m2026y.dat";
     const struct {
@@ -531,6 +532,16 @@ TEST_F(HistoryFileTest, FailedCopyLeavesTheFileAsItIs) {
         EXPECT_EQ(ReadStats(), bytes);
         EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
         EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
+        // Every load (each F7) copied it again and said so again: not before the next start.
+        messages_.clear();
+        DebugLogLines.clear();
+        for (int load = 0; load < 2; ++load)
+            LoadHistoryFile();
+        EXPECT_TRUE(messages_.empty());
+        EXPECT_FALSE(Logged("#Cannot save file " + Home() + c.failed));
+        EXPECT_TRUE(Logged("#damaged stats file: its copy failed in this run, so it is kept as it is: " +
+                           StatsPath()));
+        EXPECT_EQ(ReadStats(), bytes);
         // Another game on the folder cut it back to its whole records (none here): the damage is
         // gone, and the next game won here follows them.
         fs::resize_file(StatsPath(), 0);
@@ -538,6 +549,17 @@ TEST_F(HistoryFileTest, FailedCopyLeavesTheFileAsItIs) {
         ASSERT_TRUE(AppendHistoryRecord());
         EXPECT_EQ(ReadStats().size(), 49u);
         EXPECT_TRUE(messages_.empty());
+        // The next start copies the damage again.
+        WriteStats(bytes);
+        fs::remove_all(Home() + c.blocked);
+        HistoryCopyFailed = {};
+        HistoryDamageReported = 0;
+        LoadHistoryFile();
+        const auto copies = CorruptCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadBytes(Home() + copies[0]), bytes);
+        EXPECT_TRUE(ReadStats().empty());
+        EXPECT_EQ(messages_, std::vector<std::string>{"History file manual corruption detected"});
     }
 }
 
