@@ -8,11 +8,11 @@
 
 namespace quorlet::test {
 
+// Called with the path and flags open is about to be given.
+std::function<void(const char* path, int flags)>& BeforeOpen();
 // Called with the path stat has just looked at, before the call returns.
 std::function<void(const char* path)>& AfterStat();
 // Called with the length copy_file_range is about to be asked for.
 std::function<void(std::size_t length)>& BeforeCopyRange();
-// Called with the path and flags open is about to be given.
-std::function<void(const char* path, int flags)>& BeforeOpen();
 
 } // namespace quorlet::test

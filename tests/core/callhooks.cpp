@@ -10,6 +10,11 @@
 
 namespace quorlet::test {
 
+std::function<void(const char*, int)>& BeforeOpen() {
+    static std::function<void(const char*, int)> hook;
+    return hook;
+}
+
 std::function<void(const char*)>& AfterStat() {
     static std::function<void(const char*)> hook;
     return hook;
@@ -17,11 +22,6 @@ std::function<void(const char*)>& AfterStat() {
 
 std::function<void(std::size_t)>& BeforeCopyRange() {
     static std::function<void(std::size_t)> hook;
-    return hook;
-}
-
-std::function<void(const char*, int)>& BeforeOpen() {
-    static std::function<void(const char*, int)> hook;
     return hook;
 }
 
