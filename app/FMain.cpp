@@ -387,6 +387,9 @@ void TMain::InstallHooks() {
 
 void TMain::FormCreate(const QString& firstArgument) {
     firstArgument_ = firstArgument;
+    // What reading the settings would change in the folder waits until this start may write
+    // there: a refused one changes nothing in the running game's folder.
+    TSettingsFolderChanges folderChanges;
     const std::vector<TStartupStep> steps = {
         {1,
          [] {
@@ -442,14 +445,14 @@ void TMain::FormCreate(const QString& firstArgument) {
              return true;
          }},
         {1,
-         [this] {
-             LoadSettings();
+         [this, &folderChanges] {
+             LoadSettings(&folderChanges);
              Options.LastPath = ResolveProgramFolder();
              ApplyBossKeyOption();
              return true;
          }},
         {1,
-         [this] {
+         [this, &folderChanges] {
              if (!Options.doProhibitMultInstances) {
                  // An instance that allows company neither looks for others nor keeps them out.
                  instance_->LetFolderGo();
@@ -464,6 +467,7 @@ void TMain::FormCreate(const QString& firstArgument) {
              }
              // From here on the settings are this instance's own: the close may save them.
              saveOnClose_ = true;
+             MakeSettingsFolderChanges(folderChanges);
              return true;
          }},
         {1,

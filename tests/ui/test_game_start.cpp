@@ -194,7 +194,7 @@ TEST_F(X11GameStartTest, AnythingInTheCountersTemplatesPlaceLetsTheGameShowItsWi
 // on one folder, whatever its spelling, exactly one runs; the other says so and ends.
 TEST_F(X11GameStartTest, OneProgramFolderRunsOneGameWhateverItsSpelling) {
     WriteQuietSettings(Home());
-    const std::string link = Home().substr(0, Home().size() - 1) + "-link";
+    const std::string link = BesideHome("-link");
     fs::create_directory_symlink(Home(), link);
     const std::string otherTemp = Home() + "other-tmp";
     fs::create_directories(otherTemp);
@@ -236,7 +236,6 @@ TEST_F(X11GameStartTest, OneProgramFolderRunsOneGameWhateverItsSpelling) {
                 game->waitForFinished();
             }
     }
-    fs::remove(link);
 }
 
 // Only the folder is one game's: games on different program folders run side by side.
