@@ -76,7 +76,7 @@ QString TMain::ApplicationTitle() {
     return QString::fromStdString(quorlet::ApplicationTitle());
 }
 
-TMain::TMain(const QString& firstArgument, QWidget* parent, TStartupPaint paint) try
+TMain::TMain(const std::string& firstArgument, QWidget* parent, TStartupPaint paint) try
     : QMainWindow(parent), instance_(std::make_unique<TSingleInstance>()) {
     gMainWindow = this;
     BuildForm();
@@ -385,7 +385,7 @@ void TMain::InstallHooks() {
 
 // ---- Start-up and shutdown ----
 
-void TMain::FormCreate(const QString& firstArgument) {
+void TMain::FormCreate(const std::string& firstArgument) {
     firstArgument_ = firstArgument;
     // What reading the settings would change in the folder waits until this start may write
     // there: a refused one changes nothing in the running game's folder.
@@ -552,7 +552,7 @@ void TMain::FinishStartup() {
          }},
         {1,
          [this] {
-             ClassifyStartupArgument(firstArgument_.toStdString());
+             ClassifyStartupArgument(firstArgument_);
              return true;
          }},
     };

@@ -255,7 +255,7 @@ TEST_F(MainWindowTest, TimerTickAdvancesTheClockAndTheLed) {
 }
 
 TEST_F(MainWindowTest, FirstArgumentDebugModeInAnyCase) {
-    Open(QStringLiteral("debugmode"));
+    Open("debugmode");
     EXPECT_EQ(DebugModeFlag, 1);
     EXPECT_TRUE(StartupVideoFile.empty());
     EXPECT_TRUE(messages.empty());
@@ -277,7 +277,7 @@ TEST_F(MainWindowTest, FirstArgumentFilesByTheirEnding) {
         SCOPED_TRACE(c.argument);
         messages.clear();
         ResetGlobals();
-        Open(QString::fromStdString(c.argument));
+        Open(c.argument);
         EXPECT_EQ(ReplayMode, c.replayMode);
         EXPECT_EQ(!StartupVideoFile.empty(), c.kept);
         ASSERT_EQ(messages.size(), c.messages);

@@ -363,7 +363,7 @@ TEST_F(MainWindowTest, AHugeDamagedHistoryIsCopiedOnlyOnceTheWindowIsShown) {
             n += entry.path().filename().string().rfind("stats_corrupt_", 0) == 0;
         return n;
     };
-    window = std::make_unique<TMain>(QString());
+    window = std::make_unique<TMain>();
     EXPECT_EQ(copies(), 0);
     EXPECT_EQ(fs::file_size(Home() + "stats.dat"), 20'000'003u);
     window->show();
@@ -482,7 +482,7 @@ TEST_F(MainWindowTest, APaintFirstStartPaintsTheWindowThenReadsTheHistory) {
                       static_cast<std::streamsize>(bytes.size()));
         }
     }
-    window = std::make_unique<TMain>(QStringLiteral("debugmode"), nullptr, TMain::TStartupPaint::PaintFirst);
+    window = std::make_unique<TMain>("debugmode", nullptr, TMain::TStartupPaint::PaintFirst);
     ASSERT_TRUE(window->StartedUp());
     EXPECT_EQ(HistoryRecordCount(), 0u);
     EXPECT_EQ(DebugModeFlag, 0) << "the command line comes after the history";
