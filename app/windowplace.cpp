@@ -43,6 +43,8 @@ class TWindowPlace : public QObject {
     int unanswered = 0;
     // A move seen, waiting for the manager to be done before it counts.
     bool confirming = false;
+    // Shown, waiting for the manager to be done with the map.
+    bool mapping = false;
     // The program's own moves are no moves of the player's.
     bool moving = false;
     TWindowMoved moved;
@@ -196,8 +198,17 @@ void TWindowPlace::Check() {
         return;
     }
     if (pending) {
-        pending = false;
-        if (f->place != place) Move(place);
+        // The manager may still be framing and placing it: looked at once it is done.
+        if (!mapping) {
+            mapping = true;
+            X11AfterWindowManager(this, [this] {
+                mapping = false;
+                const std::optional<TManagerFrame> now = ManagerFrame(window_);
+                if (!now) return;
+                pending = false;
+                if (now->place != place) Move(place);
+            });
+        }
         return;
     }
     if (unanswered > 0 || confirming || f->place == place) return;

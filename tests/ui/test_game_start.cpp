@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "core/FData.h"
+#include "core/test_qvf_fixture.h"
 #include "oddfiles.h"
 #include "settings/options.h"
 #include "settings/settingsfile.h"
@@ -61,25 +61,34 @@ class X11GameStartTest : public test::EngineTest {
         return {};
     }
 
-    // The refusal of a second start: a message box, titled as the program is before its main
-    // window names it.
-    static QString RefusalOf(qint64 pid) {
+    // A window of the game's that is on screen with the title `name`; empty when none.
+    static QString WindowNamed(qint64 pid, const QString& name) {
         const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                      QStringLiteral("--pid"), QString::number(pid)})
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& id : ids)
-            if (Run({QStringLiteral("getwindowname"), id}) == QStringLiteral("warning")) return id;
+            if (Run({QStringLiteral("getwindowname"), id}) == name) return id;
         return {};
     }
 
-    // The game started on `home` (and the temporary folder `temp`, when given).
-    static std::unique_ptr<QProcess> StartGame(const std::string& home, const std::string& temp = {}) {
+    // The refusal of a second start: a message box, titled as the program is before its main
+    // window names it.
+    static QString RefusalOf(qint64 pid) { return WindowNamed(pid, QStringLiteral("warning")); }
+
+    // The game on `home` (and the temporary folder `temp`, when given), not yet started.
+    static std::unique_ptr<QProcess> GameOn(const std::string& home, const std::string& temp = {}) {
         auto game = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUORLET_HOME"), QString::fromStdString(home));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         if (!temp.empty()) env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temp));
         game->setProcessEnvironment(env);
+        return game;
+    }
+
+    // The game started on `home` (and the temporary folder `temp`, when given).
+    static std::unique_ptr<QProcess> StartGame(const std::string& home, const std::string& temp = {}) {
+        std::unique_ptr<QProcess> game = GameOn(home, temp);
         game->start(QStringLiteral(QUORLET_GAME_BINARY), {});
         return game;
     }
@@ -195,7 +204,7 @@ TEST_F(X11GameStartTest, AnythingInTheCountersTemplatesPlaceLetsTheGameShowItsWi
 // on one folder, whatever its spelling, exactly one runs; the other says so and ends.
 TEST_F(X11GameStartTest, OneProgramFolderRunsOneGameWhateverItsSpelling) {
     WriteQuietSettings(Home());
-    const std::string link = Home().substr(0, Home().size() - 1) + "-link";
+    const std::string link = BesideHome("-link");
     fs::create_directory_symlink(Home(), link);
     const std::string otherTemp = Home() + "other-tmp";
     fs::create_directories(otherTemp);
@@ -237,7 +246,6 @@ TEST_F(X11GameStartTest, OneProgramFolderRunsOneGameWhateverItsSpelling) {
                 game->waitForFinished();
             }
     }
-    fs::remove(link);
 }
 
 // Only the folder is one game's: games on different program folders run side by side.
@@ -257,6 +265,33 @@ TEST_F(X11GameStartTest, GamesOnDifferentProgramFoldersRunSideBySide) {
     }
     for (std::size_t i = 0; i < games.size(); ++i)
         EXPECT_EQ(PressAndWaitForEnd(*games[i], shown[i].mainWindow, QStringLiteral("alt+F4")), 0);
+}
+
+// The video's name went through Qt's decoding as UTF-8: a path with other bytes (a name made
+// on a system with another encoding) was not found, and the game started without a word.
+TEST_F(X11GameStartTest, AVideoWhosePathIsNoUtf8PlaysAtTheStart) {
+    WriteQuietSettings(Home());
+    const std::vector<uint8_t> video = test::HandBeginner().Bytes();
+    std::ofstream(Home() + "vid\xe9o \xff.qvf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(video.data()), static_cast<std::streamsize>(video.size()));
+    std::unique_ptr<QProcess> game = GameOn(Home());
+    // QProcess hands its arguments on as UTF-8; a shell gives the game the name's own bytes.
+    game->start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1$(printf 'vid\\351o \\377.qvf')\""),
+                 QStringLiteral(QUORLET_GAME_BINARY), QString::fromStdString(Home())});
+    ASSERT_TRUE(game->waitForStarted(5000));
+    QString main, bar;
+    for (int tenth = 0; tenth < 100 && (main.isEmpty() || bar.isEmpty()); ++tenth) {
+        if (game->waitForFinished(100)) break;
+        if (main.isEmpty()) main = MainWindowOf(game->processId());
+        if (bar.isEmpty())
+            bar = WindowNamed(game->processId(), QStringLiteral("Replay Progress Control Bar"));
+    }
+    EXPECT_FALSE(bar.isEmpty()) << "the playback bar did not show";
+    ASSERT_FALSE(main.isEmpty());
+    EXPECT_EQ(PressAndWaitForEnd(*game, main, QStringLiteral("alt+F4")), 0);
+    EXPECT_NE(test::ReadFileText(Home() + "_debug_protocol_last.txt").find("replay load success"),
+              std::string::npos);
 }
 
 // The game started on the test's program folder with `settings` as its settings file, held
@@ -298,9 +333,24 @@ class X11GameStartInputTest : public X11GameStartTest {
         return main;
     }
     bool Ours(xcb_window_t window) { return window != 0 && x.Pid(window) == pid_; }
+    // A message box of the game's over `main` (transient for it); 0 when there is none.
+    xcb_window_t BoxOver(xcb_window_t main) {
+        for (const xcb_window_t w : x.Clients())
+            if (w != main && Ours(w) && x.TransientFor(w) == main) return w;
+        return 0;
+    }
+    // BoxOver, waited for up to `tenths` tenths of a second.
+    xcb_window_t WaitForBoxOver(xcb_window_t main, int tenths) {
+        xcb_window_t box = BoxOver(main);
+        for (int tenth = 1; tenth < tenths && !box; ++tenth) {
+            usleep(100000);
+            box = BoxOver(main);
+        }
+        return box;
+    }
     // Waits until the game ends; false (and the game killed) when it did not within 10 s.
     static bool Ended(QProcess& game) {
-        if (game.waitForFinished(10000)) return true;
+        if (game.state() == QProcess::NotRunning || game.waitForFinished(10000)) return true;
         game.kill();
         game.waitForFinished();
         return false;
@@ -333,15 +383,7 @@ TEST_F(X11GameStartInputTest, AKeyAndAClickTheMomentTheWindowShowsAreNotLost) {
 
         // The reminder, answered with Enter: the box that belongs to the main window (the
         // counters window, shown too, does not).
-        xcb_window_t box = 0;
-        for (int tenth = 0; tenth < (marks ? 50 : 5) && !box; ++tenth) {
-            const std::vector<xcb_window_t> clients = x.Clients();
-            const auto other = std::find_if(clients.begin(), clients.end(), [&](xcb_window_t w) {
-                return w != main && Ours(w) && x.TransientFor(w) == main;
-            });
-            if (other != clients.end()) box = *other;
-            if (!box) usleep(100000);
-        }
+        const xcb_window_t box = WaitForBoxOver(main, marks ? 50 : 5);
         EXPECT_EQ(box != 0, marks) << "the reminder box";
         if (box) {
             Run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
@@ -364,15 +406,7 @@ TEST_F(X11GameStartInputTest, TheBossKeyDuringTheStartKeepsTheStartsMessages) {
     });
     ASSERT_NE(main, 0u) << "the main window did not show";
     // The reminder, owned by the hidden main window, answered with Enter.
-    xcb_window_t box = 0;
-    for (int tenth = 0; tenth < 50 && !box; ++tenth) {
-        const std::vector<xcb_window_t> clients = x.Clients();
-        const auto other = std::find_if(clients.begin(), clients.end(), [&](xcb_window_t w) {
-            return w != main && Ours(w) && x.TransientFor(w) == main;
-        });
-        if (other != clients.end()) box = *other;
-        if (!box) usleep(100000);
-    }
+    const xcb_window_t box = WaitForBoxOver(main, 50);
     EXPECT_NE(box, 0u) << "the reminder box did not show";
     if (box) {
         Run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
@@ -387,13 +421,24 @@ TEST_F(X11GameStartInputTest, TheBossKeyDuringTheStartKeepsTheStartsMessages) {
 }
 
 // Closed the moment it showed, the window went and the program stayed: the close was handled
-// before the program's loop ran, and its end with it.
+// before the program's loop ran, and its end with it. A message the start held then (the reminder
+// about question marks) is not shown over the closed window: the game ends.
 TEST_F(X11GameStartInputTest, AWindowClosedTheMomentItShowsEndsTheGame) {
-    QProcess game;
-    ASSERT_NE(StartAndActAtOnce(game, "doMarks=0\r\n", [](xcb_window_t main) { Close(main); }), 0u);
-    EXPECT_TRUE(Ended(game)) << "the game did not end";
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game.exitCode(), 0);
+    for (const bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "a message held" : "no message");
+        QProcess game;
+        const xcb_window_t main = StartAndActAtOnce(game, marks ? "doMarks=1\r\n" : "doMarks=0\r\n",
+                                                    [](xcb_window_t w) { Close(w); });
+        ASSERT_NE(main, 0u) << "the main window did not show";
+        xcb_window_t box = 0;
+        for (int tenth = 0; tenth < 100 && !box && !game.waitForFinished(100); ++tenth)
+            box = BoxOver(main);
+        EXPECT_EQ(box, 0u) << "a message box showed";
+        if (box) game.kill(); // it would wait for the answer
+        EXPECT_TRUE(Ended(game)) << "the game did not end";
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game.exitCode(), 0);
+    }
 }
 
 } // namespace

@@ -67,26 +67,35 @@ TEST_F(X11WindowPlacesTest, WithoutASavedPlaceTheCountersAndThePlaybackBarStandF
         // and plays it.
         TMain* main = StartGame(c.settings, c.bar ? video : std::string());
         QWidget* window = c.bar ? static_cast<QWidget*>(windows->progressBar.get()) : windows->counters.get();
-        const std::optional<QRect> w = Framed(window);
-        ASSERT_TRUE(w) << "not shown";
-        const QRect m = x.Frame(Id(main)).value_or(QRect());
-        SCOPED_TRACE("main window " + Describe(m) + ", the window " + Describe(w));
-        EXPECT_TRUE(screen.contains(*w));
-        const QPoint expected[] = {{m.left() + m.width(), m.top()},
-                                   {m.left() - w->width(), m.top()},
-                                   {m.left(), m.top() + m.height()},
-                                   {m.left(), m.top() - w->height()},
-                                   c.saved,
-                                   {screen.width() - w->width(), screen.height() - w->height()}};
-        if (c.side == Corner) {
-            // At the screen's edges; a manager that keeps windows off its task bar (icewm) puts
-            // it above that.
-            EXPECT_EQ(w->right(), screen.right());
-            EXPECT_LE(w->bottom(), screen.bottom());
-            EXPECT_GE(w->bottom() + 1, x.WorkArea().bottom() + 1 - 8) << Describe(x.WorkArea());
-        } else {
-            EXPECT_EQ(w->topLeft(), expected[c.side]);
-        }
+        ASSERT_TRUE(Framed(window)) << "not shown";
+        QRect m;
+        const auto expected = [&](const QRect& w) {
+            m = x.Frame(Id(main)).value_or(QRect());
+            const QPoint at[] = {{m.left() + m.width(), m.top()},
+                                 {m.left() - w.width(), m.top()},
+                                 {m.left(), m.top() + m.height()},
+                                 {m.left(), m.top() - w.height()},
+                                 c.saved,
+                                 {screen.width() - w.width(), screen.height() - w.height()}};
+            return at[c.side];
+        };
+        // At the screen's edges; a manager that keeps windows off its task bar (icewm) puts it
+        // above that.
+        const auto inCorner = [&](const QRect& w) {
+            return w.right() == screen.right() && w.bottom() <= screen.bottom() &&
+                   w.bottom() + 1 >= x.WorkArea().bottom() + 1 - 8;
+        };
+        const QRect f = FrameOnceItIs(window, [&](const QRect& w) {
+            return c.side == Corner ? inCorner(w) : w.topLeft() == expected(w);
+        });
+        const std::optional<QRect> w = f;
+        SCOPED_TRACE("main window " + Describe(m) + ", the window " + Describe(w) + ", the work area " +
+                     Describe(x.WorkArea()));
+        EXPECT_TRUE(screen.contains(f));
+        if (c.side == Corner)
+            EXPECT_TRUE(inCorner(f));
+        else
+            EXPECT_EQ(f.topLeft(), expected(f));
         if (c.side != Saved && c.side != Corner) {
             EXPECT_FALSE(w->intersects(m));
         }
@@ -114,11 +123,10 @@ TEST_F(X11WindowPlacesTest, ADockedCountersWindowFollowsTheMainWindowFromASavedP
     Activate(main);
     Key("3");
     ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glExpert; }, 2000));
-    const std::optional<QRect> w = SettledFrame(x, counters);
+    const QRect w = FrameOnceBesideMain(counters);
     m = x.Frame(Id(main)).value_or(QRect());
-    ASSERT_TRUE(w);
-    EXPECT_EQ(w->topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
-    EXPECT_FALSE(w->intersects(m));
+    EXPECT_EQ(w.topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
+    EXPECT_FALSE(w.intersects(m));
 }
 
 // The first start wrote the place of a bar it had never shown, below the Beginner window it
@@ -203,7 +211,8 @@ TEST_F(X11WindowPlacesTest, TheCountersWindowStandsWhereItWasAfterStartsBossKeyC
     for (int start = 2; start <= 4; ++start) {
         main->close();
         main = StartAgain();
-        EXPECT_EQ(Framed(windows->counters.get()).value_or(QRect()).topLeft(), first->topLeft())
+        ASSERT_TRUE(Framed(windows->counters.get()));
+        EXPECT_EQ(FrameOnceAt(windows->counters.get(), first->topLeft()).topLeft(), first->topLeft())
             << "start " << start;
     }
     ASSERT_TRUE(main->bossBtn->Registered()) << main->bossBtn->LastError();
@@ -219,16 +228,16 @@ TEST_F(X11WindowPlacesTest, TheCountersWindowStandsWhereItWasAfterStartsBossKeyC
         Key("alt+F2");
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return main->isVisible() && windows->counters->isVisible(); }, 3000));
-        EXPECT_EQ(Framed(windows->counters.get()).value_or(QRect()).topLeft(), first->topLeft())
+        ASSERT_TRUE(Framed(windows->counters.get()));
+        EXPECT_EQ(FrameOnceAt(windows->counters.get(), first->topLeft()).topLeft(), first->topLeft())
             << "boss key " << cycle;
     }
     Activate(main);
     Key("2");
     ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glIntermediate; }, 2000));
-    const std::optional<QRect> w = SettledFrame(x, windows->counters.get());
+    const QRect w = FrameOnceBesideMain(windows->counters.get());
     m = x.Frame(Id(main)).value_or(QRect());
-    EXPECT_EQ(w.value_or(QRect()).topLeft(), QPoint(m.left() + m.width(), m.top()))
-        << Describe(m) << " " << Describe(w);
+    EXPECT_EQ(w.topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
 }
 
 // Once the player had moved the playback bar, every run that did not show it saved it 1 px left
@@ -244,7 +253,8 @@ TEST_F(X11WindowPlacesTest, AMovedPlaybackBarKeepsItsSavedPlaceThroughRunsThatDo
     }
     main->close();
     main = StartAgain(video);
-    EXPECT_EQ(Framed(windows->progressBar.get()).value_or(QRect()).topLeft(), QPoint(100, 691));
+    ASSERT_TRUE(Framed(windows->progressBar.get()));
+    EXPECT_EQ(FrameOnceAt(windows->progressBar.get(), QPoint(100, 691)).topLeft(), QPoint(100, 691));
 }
 
 // Moved by the player and then hidden (a new game) and shown again (the next video) in the same
@@ -264,7 +274,8 @@ TEST_F(X11WindowPlacesTest, APlaybackBarThePlayerMovedShowsThereAgainInTheSameRu
     main->NewBtnClick();
     ASSERT_FALSE(bar->isVisible());
     main->ShowProgressBarWindow();
-    EXPECT_EQ(Framed(bar).value_or(QRect()).topLeft(), dropped->topLeft());
+    ASSERT_TRUE(Framed(bar));
+    EXPECT_EQ(FrameOnceAt(bar, dropped->topLeft()).topLeft(), dropped->topLeft());
 }
 
 // Minimised by its title bar's button, the main window left the stay-on-top counters window and
@@ -376,17 +387,16 @@ TEST_F(X11WindowPlacesTest, ACountersWindowDockedAtTheCloseIsDockedAtTheNextStar
 
     main = StartAgain();
     ASSERT_EQ(GameLevel, glBeginner);
-    std::optional<QRect> w = Framed(windows->counters.get());
+    ASSERT_TRUE(Framed(windows->counters.get()));
+    QRect w = FrameOnceBesideMain(windows->counters.get());
     m = x.Frame(Id(main)).value_or(QRect());
-    EXPECT_EQ(w.value_or(QRect()).topLeft(), QPoint(m.left() + m.width(), m.top()))
-        << Describe(m) << " " << Describe(w);
+    EXPECT_EQ(w.topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
     Activate(main);
     Key("3");
     ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glExpert; }, 2000));
-    w = SettledFrame(x, windows->counters.get());
+    w = FrameOnceBesideMain(windows->counters.get());
     m = x.Frame(Id(main)).value_or(QRect());
-    EXPECT_EQ(w.value_or(QRect()).topLeft(), QPoint(m.left() + m.width(), m.top()))
-        << Describe(m) << " " << Describe(w);
+    EXPECT_EQ(w.topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
 }
 
 // The formula editor stands centred over the options window, its frame over the options' frame
@@ -398,6 +408,8 @@ TEST_F(X11WindowPlacesTest, TheFormulaEditorsFrameStandsCentredOverTheOptions) {
     TOptions_window* options = windows->optionsWindow.get();
     ASSERT_TRUE(Framed(options));
     ASSERT_TRUE(DragByTitleBar(x, options, QPoint(700, 500)));
+    // Its button, as the player clicks it in the options.
+    Activate(options);
     options->sbAddFormulaClick();
     TFormula* editor = windows->formulaEditor.get();
     const std::optional<QRect> e = SettledFrame(x, editor);
@@ -423,7 +435,7 @@ TEST_F(X11WindowPlacesTest, TheCountersWindowHiddenAndShownAgainAtOnceStaysOnThe
         ASSERT_TRUE(counters->isVisible());
         EXPECT_TRUE(x.SyncWithWindowManager());
         EXPECT_TRUE(QTest::qWaitFor([&] { return x.Viewable(Id(counters)); }, 2000)) << "round " << round;
-        EXPECT_EQ(SettledFrame(x, counters).value_or(QRect()).topLeft(), before->topLeft());
+        EXPECT_EQ(FrameOnceAt(counters, before->topLeft()).topLeft(), before->topLeft());
     }
 }
 

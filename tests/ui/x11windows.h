@@ -43,6 +43,8 @@
 #include "core/debuglog.h"
 #include "core/qvf.h"
 #include "core/uihooks.h"
+#include "kit/KitGlobalHotKey.h"
+#include "platform/x11.h"
 #include "settings/options.h"
 #include "settings/settingsfile.h"
 #include "stats/historyfile.h"
@@ -186,13 +188,37 @@ class X11WindowPlacesTest : public X11WindowManagerTest {
         ResetGlobals();
         Options.LastPath = Home();
         std::ofstream(Home() + "_counter_template.txt", std::ios::binary) << "Time| TIME\r\n3BV| BBBV\r\n";
-        windows = std::make_unique<TProgramWindows>(QString::fromStdString(video),
-                                                    TMain::TStartupPaint::PaintFirst);
+        windows = std::make_unique<TProgramWindows>(video, TMain::TStartupPaint::PaintFirst);
         UiHooks.ShowMessageBox = [](const std::string&) {};
         TMain* main = windows->mainWindow.get();
         main->show();
         EXPECT_TRUE(Framed(main));
         return main;
+    }
+    // The frame of `window` once it is as `wanted` says (the program puts a window the manager
+    // framed elsewhere back where it belongs, a moment after), or the last one seen after two
+    // seconds.
+    QRect FrameOnceItIs(QWidget* window, const std::function<bool(const QRect&)>& wanted) {
+        QRect frame;
+        (void)QTest::qWaitFor(
+            [&] {
+                frame = x.Frame(Id(window)).value_or(QRect());
+                return wanted(frame);
+            },
+            2000);
+        return frame;
+    }
+    // The frame of `window` once it stands at `place`, or where it stands after two seconds.
+    QRect FrameOnceAt(QWidget* window, const QPoint& place) {
+        return FrameOnceItIs(window, [&](const QRect& f) { return f.topLeft() == place; });
+    }
+    // The frame of `window` once it stands docked flush beside the main window's right edge with
+    // the tops level, or where it stands after two seconds.
+    QRect FrameOnceBesideMain(QWidget* window) {
+        return FrameOnceItIs(window, [&](const QRect& f) {
+            const QRect m = x.Frame(Id(windows->mainWindow.get())).value_or(QRect());
+            return f.topLeft() == QPoint(m.left() + m.width(), m.top());
+        });
     }
     // The frame of a shown window, once the manager has framed it and placed it.
     std::optional<QRect> Framed(QWidget* window) {
