@@ -429,7 +429,8 @@ TEST_F(X11WindowPlacesTest, TheCountersWindowHiddenAndShownAgainAtOnceStaysOnThe
     QWidget* counters = windows->counters.get();
     const std::optional<QRect> before = Framed(counters);
     ASSERT_TRUE(before);
-    for (int round = 1; round <= 3; ++round) {
+    // Each round a chance for the withdrawal to come late.
+    for (int round = 1; round <= 8; ++round) {
         main->ShowCountersBtnClick();
         main->ShowCountersBtnClick();
         ASSERT_TRUE(counters->isVisible());
