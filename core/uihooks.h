@@ -126,6 +126,8 @@ struct TUiHooks {
     std::function<void(int32_t maximum)> SetupProgressBar;
     // The playback bar's position bar and its time label.
     std::function<void(int32_t position, const std::string& label)> SetProgressPosition;
+    // The playback bar's time label alone.
+    std::function<void(const std::string& label)> SetProgressLabel;
     // The playback cursor image on the board: shown or hidden, and its top-left corner in
     // board-image pixels.
     std::function<void(bool visible)> ShowReplayCursor;
