@@ -27,6 +27,8 @@ enum class TWindowKind { Main, Counters, ProgressBar, History };
 struct TUiHooks {
     // The one information dialog (modal, one button).
     std::function<void(const std::string& text)> ShowMessageBox;
+    // A warning dialog (modal, one button: OK): a start refused because another game runs.
+    std::function<void(const std::string& text)> ShowWarningBox;
     // Plain text onto the clipboard, replacing its contents.
     std::function<void(const std::string& text)> CopyTextToClipboard;
     // The board and its counters need repainting.

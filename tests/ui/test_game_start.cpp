@@ -45,14 +45,12 @@ class X11GameStartTest : public test::EngineTest {
         return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
     }
 
-    // The game's main window once it is on screen: its title, and larger than the counters
-    // window (which may carry the program's title for a moment while it is made).
+    // The game's main window once it is on screen: its title, no dialog, and larger than the
+    // counters window (which may carry the program's title for a moment while it is made).
     static QString MainWindowOf(qint64 pid) {
-        const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--pid"), QString::number(pid)})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& id : ids) {
-            if (Run({QStringLiteral("getwindowname"), id}) != QStringLiteral("Minesweeper Quorlet")) continue;
+        test::TX11Display x;
+        for (const QString& id : TitledWindowsOf(pid)) {
+            if (x.IsDialog(id.toUInt())) continue;
             const QString geometry =
                 Run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
             const int at = geometry.indexOf(QStringLiteral("HEIGHT="));
@@ -61,15 +59,24 @@ class X11GameStartTest : public test::EngineTest {
         return {};
     }
 
-    // The refusal of a second start: a message box, titled as the program is before its main
-    // window names it.
+    // The refusal of a second start: a message box with the program's title.
     static QString RefusalOf(qint64 pid) {
+        test::TX11Display x;
+        for (const QString& id : TitledWindowsOf(pid))
+            if (x.IsDialog(id.toUInt())) return id;
+        return {};
+    }
+
+    // The shown windows of the game `pid` that carry the program's title.
+    static QStringList TitledWindowsOf(qint64 pid) {
         const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                      QStringLiteral("--pid"), QString::number(pid)})
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList titled;
         for (const QString& id : ids)
-            if (Run({QStringLiteral("getwindowname"), id}) == QStringLiteral("warning")) return id;
-        return {};
+            if (Run({QStringLiteral("getwindowname"), id}) == QStringLiteral("Minesweeper Quorlet"))
+                titled << id;
+        return titled;
     }
 
     // The game started on `home` (and the temporary folder `temp`, when given).
