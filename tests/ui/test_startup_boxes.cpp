@@ -174,8 +174,7 @@ std::vector<TShownBox> StartWithQuestionMarks(std::unique_ptr<TProgramWindows>& 
     return BoxesOf(
         [&] {
             ProvisionalTitle();
-            windows = std::make_unique<TProgramWindows>(QString::fromStdString(video),
-                                                        TMain::TStartupPaint::PaintFirst);
+            windows = std::make_unique<TProgramWindows>(video, TMain::TStartupPaint::PaintFirst);
         },
         [&](QMessageBox*) {
             atTheBox();
