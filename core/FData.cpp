@@ -102,6 +102,7 @@ std::array<uint8_t, kHistorySlots> HistorySelectionMask{};
 uint8_t HistoryFullReported = 0;
 uint8_t HistoryCopyRunning = 0;
 THistoryDamage HistoryDamage;
+THistoryDamage HistoryCopyFailed;
 std::vector<TGameRecord> HistoryHeldRecords;
 uint8_t HistoryDamageReported = 0;
 
@@ -159,6 +160,7 @@ void ResetGlobals() {
     HistoryFullReported = 0;
     HistoryCopyRunning = 0;
     HistoryDamage = {};
+    HistoryCopyFailed = {};
     HistoryHeldRecords.clear();
     HistoryDamageReported = 0;
     NewGameFace = 1;

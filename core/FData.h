@@ -209,11 +209,16 @@ struct THistoryDamage {
     uint64_t device = 0;
     uint64_t inode = 0;
     uint64_t validBytes = 0;
+    uint64_t size = 0; // the file's length when the damage was found
 };
 extern THistoryDamage HistoryDamage;
+// The damaged file whose copy failed in this run (a full disk): loads do not copy it again, and
+// the next start tries anew.
+extern THistoryDamage HistoryCopyFailed;
 // The games won while the damaged file is copied: appended once it is cut back.
 extern std::vector<TGameRecord> HistoryHeldRecords;
-// 1 once the player was told that a damaged "stats.dat" cannot be cut back (once per run).
+// 1 once the player was told that a damaged "stats.dat" is kept as it is: it cannot be cut back,
+// or its copy failed (once per run).
 extern uint8_t HistoryDamageReported;
 
 // ---- Board mouse input -------------------------------------------------------------------

@@ -86,13 +86,18 @@ void ReportSaveFailure(const std::string& path, const std::string& why = {}) {
     ShowMessageBox(UIText("0290"));
 }
 
-// A damaged history that cannot be cut back is found again at every load (each opening and
-// closing of the statistics window): the player hears it once per run.
+// A damaged history that cannot be cut back, or whose copy failed, is found again at every load
+// (each opening and closing of the statistics window): the player hears it once per run.
 void ReportDamageKept(const std::string& path) {
     DebugLog("#" + UIText("0290") + " " + path);
     if (HistoryDamageReported) return;
     HistoryDamageReported = 1;
     ShowMessageBox(UIText("0290"));
+}
+
+THistoryDamage DamageIn(const struct stat& st, uint64_t validBytes) {
+    return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), validBytes,
+            static_cast<uint64_t>(st.st_size)};
 }
 
 // True when `st` is the damaged file a load found, with its damage still in it.
@@ -256,8 +261,10 @@ void HandleDamagedFile(std::size_t validBytes, const std::string& copyName, cons
             // The program ends: the file stays as it was found, for the next start to copy.
             DebugLog("#damaged stats file: its copy was stopped as the program ends, not cut back: " + path);
         } else if (!job->copied) {
+            // Not copied again at every load: the next start tries anew.
+            HistoryCopyFailed = DamageIn(found, validBytes);
             DebugLog("#" + job->why);
-            ReportSaveFailure(copy);
+            ReportDamageKept(copy);
         } else if (!StillAsFound(path, found)) {
             DebugLog("#damaged stats file changed during its copy, not cut back: " + path);
         } else if (!CutHistoryFile(job->cut, path, validBytes, failure)) {
@@ -266,7 +273,11 @@ void HandleDamagedFile(std::size_t validBytes, const std::string& copyName, cons
         } else {
             HistoryDamage = {};
             DebugLog("#" + UIText("0183") + ": " + copy);
+            // The games won meanwhile are on the disk before the box waits for the player: a
+            // kill then must not take them.
+            EndDamagedCopy();
             ShowMessageBox(UIText("0183"));
+            return;
         }
         EndDamagedCopy();
     };
@@ -430,6 +441,7 @@ bool AppendHistoryRecord() {
 
 void HistoryFileCleared() {
     HistoryDamage = {};
+    HistoryCopyFailed = {};
     HistoryHeldRecords.clear();
 }
 
@@ -511,9 +523,15 @@ void LoadHistoryFile() {
     // last record is damage as a bad one is: a record appended after it would not read back.
     const std::size_t valid =
         badRecord ? std::size_t{loaded} * kHistoryFileRecordSize : size - size % kHistoryFileRecordSize;
-    HistoryDamage = {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), valid};
+    HistoryDamage = DamageIn(st, valid);
     if (HistoryCopyRunning) {
         DebugLog("#damaged stats file: its copy is being made already");
+        return;
+    }
+    if (HistoryCopyFailed.found && HistoryCopyFailed.device == HistoryDamage.device &&
+        HistoryCopyFailed.inode == HistoryDamage.inode && HistoryCopyFailed.size == HistoryDamage.size) {
+        DebugLog("#damaged stats file: its copy failed in this run, so it is kept as it is: " + path);
+        ReportDamageKept(path);
         return;
     }
     // From here until the copy ends, won games wait for the cut.

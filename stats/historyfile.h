@@ -54,7 +54,8 @@ constexpr uint64_t kHistoryReadLimit = (uint64_t{kHistoryCapacity} + 1) * kHisto
 // them, with a message; more than kHistoryReadLimit bytes are never read. The copy of a file
 // larger than that is made once the window shows (UiHooks.RunAfterWindowShown), as long as the
 // file is then still as it was found. A damaged file that cannot be cut back is neither copied
-// nor changed, and the player is told once per run.
+// nor changed, one whose copy failed is not copied again before the next start, and the player
+// is told once per run.
 void LoadHistoryFile();
 
 // Three check characters over the first (length mod 256) bytes of `text`; "   " when empty.

@@ -6,8 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 
 namespace quorlet::test {
+
+std::function<void(const char*, int)>& BeforeOpen() {
+    static std::function<void(const char*, int)> hook;
+    return hook;
+}
 
 std::function<void(const char*)>& AfterStat() {
     static std::function<void(const char*)> hook;
@@ -36,4 +42,16 @@ extern "C" ssize_t copy_file_range(int in, off64_t* inAt, int out, off64_t* outA
                                    unsigned int flags) {
     if (quorlet::test::BeforeCopyRange()) quorlet::test::BeforeCopyRange()(length);
     return static_cast<ssize_t>(::syscall(SYS_copy_file_range, in, inAt, out, outAt, length, flags));
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list rest;
+        va_start(rest, flags);
+        mode = va_arg(rest, mode_t);
+        va_end(rest);
+    }
+    if (quorlet::test::BeforeOpen()) quorlet::test::BeforeOpen()(path, flags);
+    return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
 }

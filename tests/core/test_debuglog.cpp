@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/debuglog.h"
+#include "core/startup.h"
 #include "core/uihooks.h"
 #include "testutil.h"
 
@@ -58,6 +59,27 @@ TEST_F(DebugLogTest, LinesBeforeTheWindowExistsAreKeptForItUnderItsOwn) {
     DebugLogLines.clear();
     OpenDebugLog();
     EXPECT_TRUE(DebugLogLines.empty());
+}
+
+// A failure reported twice with no debug window (the window made after the first report gone
+// again) put the lines kept before the window into the saved log a second time.
+TEST_F(DebugLogTest, TwoFailureReportsWriteEachEarlyLineOnce) {
+    DebugWindowOn = 0;
+    DebugLog("early");
+    ReportApplicationInitFailure();
+    DebugWindowOn = 0;
+    DebugLog("later");
+    ReportApplicationInitFailure();
+    const std::string log = ReadFile(Options.LastPath + "_Debug_MS_Quorlet_0.47_14h07m_05d03m2026y.txt");
+    const auto count = [&log](const std::string& line) {
+        std::size_t n = 0;
+        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(" early\n"), 1u) << log;
+    EXPECT_EQ(count(" later\n"), 1u) << log;
+    EXPECT_EQ(count(" application initialization failed\n"), 2u) << log;
 }
 
 TEST_F(DebugLogTest, LinesBeforeTheWindowKeepTheLogsCap) {

@@ -82,6 +82,11 @@ class HistoryFileTest : public test::EngineTest {
         UiHooks.ShowMessageBox = [this](const std::string& text) { messages_.push_back(text); };
         SetClockTo({2026, 3, 0, 5, 14, 5, 9, 7});
     }
+    void TearDown() override {
+        test::AfterStat() = nullptr;
+        test::BeforeOpen() = nullptr;
+        EngineTest::TearDown();
+    }
     void SetClockTo(TSystemTime utc) {
         SystemTimeSource = [utc] { return utc; };
     }
@@ -492,7 +497,8 @@ TEST_F(HistoryFileTest, EachBadRecordLoadNamesItsCopyFromAFreshClock) {
     EXPECT_NE(copies[1], copies[0]);
 }
 
-// Cutting the history before its copy is safe would lose the damaged part for good.
+// Cutting the history before its copy is safe would lose the damaged part for good. A copy that
+// failed (a full disk) was made again, and said again, at every load.
 TEST_F(HistoryFileTest, FailedCopyLeavesTheFileAsItIs) {
     const std::string copy = "stats_corrupt_14h5h9s-5d3m2026y.dat";
     const struct {
@@ -526,6 +532,34 @@ TEST_F(HistoryFileTest, FailedCopyLeavesTheFileAsItIs) {
         EXPECT_EQ(ReadStats(), bytes);
         EXPECT_EQ(messages_, std::vector<std::string>{"Cannot save file"});
         EXPECT_TRUE(Logged("#Cannot save file " + StatsPath()));
+        // Every load (each F7) copied it again and said so again: not before the next start.
+        messages_.clear();
+        DebugLogLines.clear();
+        for (int load = 0; load < 2; ++load)
+            LoadHistoryFile();
+        EXPECT_TRUE(messages_.empty());
+        EXPECT_FALSE(Logged("#Cannot save file " + Home() + c.failed));
+        EXPECT_TRUE(Logged("#damaged stats file: its copy failed in this run, so it is kept as it is: " +
+                           StatsPath()));
+        EXPECT_EQ(ReadStats(), bytes);
+        // Another game on the folder cut it back to its whole records (none here): the damage is
+        // gone, and the next game won here follows them.
+        fs::resize_file(StatsPath(), 0);
+        messages_.clear();
+        ASSERT_TRUE(AppendHistoryRecord());
+        EXPECT_EQ(ReadStats().size(), 49u);
+        EXPECT_TRUE(messages_.empty());
+        // The next start copies the damage again.
+        WriteStats(bytes);
+        fs::remove_all(Home() + c.blocked);
+        HistoryCopyFailed = {};
+        HistoryDamageReported = 0;
+        LoadHistoryFile();
+        const auto copies = CorruptCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadBytes(Home() + copies[0]), bytes);
+        EXPECT_TRUE(ReadStats().empty());
+        EXPECT_EQ(messages_, std::vector<std::string>{"History file manual corruption detected"});
     }
 }
 
@@ -602,6 +636,60 @@ TEST_F(HistoryFileTest, AFifoPutInTheFilesPlaceAsItIsOpenedIsNotWaitedOn) {
     EXPECT_EQ(GameHistory[1].day, 31);
     EXPECT_EQ(LevelGameCounts[2], 2u);
     EXPECT_TRUE(messages_.empty());
+}
+
+// The cut and the copy open the damaged file anew: another history put in its place just then
+// was copied and cut in its stead, and a fifo put there held the window until something read it.
+// Whatever stands there then is left as it is, and so is the damaged file moved aside.
+TEST_F(HistoryFileTest, WhatIsPutInADamagedFilesPlaceAsItIsOpenedAgainIsLeftAlone) {
+    std::vector<uint8_t> damaged;
+    AppendTo(damaged, SampleRecord());
+    damaged.push_back(0x42);
+    std::vector<uint8_t> other;
+    for (int i = 0; i < 3; ++i)
+        AppendTo(other, SampleRecord());
+    const std::string swapIn = Home() + "swap-in", aside = Home() + "aside";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"another history",
+         [&] {
+             std::ofstream out(swapIn, std::ios::binary);
+             out.write(reinterpret_cast<const char*>(other.data()),
+                       static_cast<std::streamsize>(other.size()));
+         }},
+        {"a fifo", [&] { ::mkfifo(swapIn.c_str(), 0600); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(Home()))
+            fs::remove_all(entry.path());
+        WriteStats(damaged);
+        c.make();
+        const test::TNodeId put = test::NodeId(swapIn);
+        // The first open that could write "stats.dat" is the cut's, after every check by name.
+        std::atomic<bool> swapped{false};
+        test::BeforeOpen() = [&](const char* path, int flags) {
+            if ((flags & O_ACCMODE) == O_RDONLY || path != StatsPath() || swapped.exchange(true)) return;
+            ::rename(StatsPath().c_str(), aside.c_str());
+            ::rename(swapIn.c_str(), StatsPath().c_str());
+        };
+        {
+            test::TFifoGuard guard(StatsPath(), std::chrono::seconds(3));
+            LoadHistoryFile();
+            test::BeforeOpen() = nullptr;
+            EXPECT_FALSE(guard.Fired()) << "the load waited on the fifo";
+        }
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(test::NodeId(StatsPath()), put);
+        if (put.type == S_IFREG) {
+            EXPECT_EQ(ReadStats(), other);
+        }
+        EXPECT_EQ(ReadBytes(aside), damaged);
+        EXPECT_TRUE(CorruptCopies().empty());
+        EXPECT_EQ(HistoryRecordCount(), 1u);
+    }
 }
 
 // The won game reaches the file from the end-of-game path, and only a ranked one outside a
@@ -962,6 +1050,13 @@ TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndAGameWonMeanwhileF
     TGameRecord won = SampleRecord();
     won.level = glBeginner;
     won.timeSec = 7;
+    // What the file holds while the box that tells of the damage waits: a kill then must not
+    // take the games won during the copy.
+    std::vector<uint8_t> atTheBox;
+    UiHooks.ShowMessageBox = [&](const std::string& text) {
+        messages_.push_back(text);
+        if (text == "History file manual corruption detected") atTheBox = ReadStats();
+    };
     enum class TMeanwhile { Nothing, GameWon, Cleared };
     const std::pair<TMeanwhile, const char*> cases[] = {
         {TMeanwhile::Nothing, "nothing else"},
@@ -990,6 +1085,8 @@ TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndAGameWonMeanwhileF
         EXPECT_EQ(started, 1);
         EXPECT_TRUE(Logged("#damaged stats file: its copy is being made already"));
         EXPECT_EQ(HistoryRecordCount(), meanwhile == TMeanwhile::Nothing ? 2u : 3u);
+        EXPECT_EQ(LevelGameCounts,
+                  (std::array<uint32_t, 3>{meanwhile == TMeanwhile::Nothing ? 0u : 1u, 0, 2}));
         if (meanwhile == TMeanwhile::Cleared) {
             ASSERT_TRUE(ClearHistoryKeepingACopy());
             PlayGame(won);
@@ -1002,20 +1099,30 @@ TEST_F(HistoryFileTest, ADamagedFileIsCopiedInTheBackgroundAndAGameWonMeanwhileF
             EXPECT_EQ(ReadStats(), bytes) << "cut before its copy was safe";
         }
         EXPECT_TRUE(messages_.empty());
+        atTheBox.clear();
         background.Done();
         std::vector<uint8_t> expected = whole;
         if (meanwhile == TMeanwhile::Cleared) expected.clear();
         if (meanwhile != TMeanwhile::Nothing) AppendTo(expected, CurrentGameRecord());
         EXPECT_EQ(ReadStats(), expected);
-        EXPECT_EQ(messages_, meanwhile == TMeanwhile::Cleared
-                                 ? std::vector<std::string>{}
-                                 : std::vector<std::string>{"History file manual corruption detected"});
-        // Done: the won game reads back, and the next damage may be copied again.
+        if (meanwhile == TMeanwhile::Cleared) {
+            EXPECT_TRUE(messages_.empty());
+        } else {
+            EXPECT_EQ(messages_, std::vector<std::string>{"History file manual corruption detected"});
+            EXPECT_EQ(atTheBox, expected);
+        }
+        // The damage is gone with the cut: every game won from now on follows.
+        for (int game = 1; game <= 2; ++game) {
+            PlayGame(won);
+            EXPECT_TRUE(AppendHistoryRecord()) << "game " << game << " after the cut";
+            AppendTo(expected, CurrentGameRecord());
+        }
+        EXPECT_EQ(ReadStats(), expected);
+        // Done: the won games read back, and the next damage may be copied again.
         LoadHistoryFile();
         EXPECT_EQ(HistoryRecordCount(), expected.size() / 49);
-        if (meanwhile != TMeanwhile::Nothing) {
-            EXPECT_EQ(GameHistory[HistoryRecordCount() - 1].timeSec, 7);
-        }
+        ASSERT_GT(HistoryRecordCount(), 0u);
+        EXPECT_EQ(GameHistory[HistoryRecordCount() - 1].timeSec, 7);
         WriteStats(bytes);
         LoadHistoryFile();
         EXPECT_EQ(started, 2);
