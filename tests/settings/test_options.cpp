@@ -362,9 +362,9 @@ TEST_F(OptionsTest, CenterOnMainHalvesExactlyThenKeepsOnScreen) {
         int32_t Width, Height;
         int32_t Left, Top;
     } cases[] = {
-        {{100, 100, 504, 323}, 200, 101, 252, 211},  // odd difference: truncated, not rounded twice
-        {{0, 0, 152, 195}, 645, 400, 0, 0},          // wider than the main window at the corner
-        {{700, 300, 152, 195}, 645, 400, 155, 197},  // a 645 px frame on an 800 px screen ends at its edge
+        {{100, 100, 504, 323}, 200, 101, 252, 211}, // odd difference: truncated, not rounded twice
+        {{0, 0, 152, 195}, 645, 400, 0, 0},         // wider than the main window at the corner
+        {{700, 300, 152, 195}, 645, 400, 155, 197}, // a 645 px frame on an 800 px screen ends at its edge
         {{-300, -300, 152, 195}, 100, 100, 0, 0},
     };
     for (const Case& c : cases) {
@@ -441,6 +441,12 @@ TEST_F(OptionsTest, WithoutASavedPlaceTheCountersGoRightOfTheMainWindowAndTheBar
         // Playback bar 509 x 55.
         {"below, left edges level", TWindowKind::ProgressBar, {100, 50, 506, 391}, 100, 441},
         {"no room below: above", TWindowKind::ProgressBar, {100, 700, 300, 300}, 100, 645},
+        {"room below to the pixel: below", TWindowKind::ProgressBar, {100, 700, 300, 269}, 100, 969},
+        {"no room below, room above to the pixel: above",
+         TWindowKind::ProgressBar,
+         {100, 55, 300, 1000},
+         100,
+         0},
         {"no room below or above: kept on the screen",
          TWindowKind::ProgressBar,
          {900, 20, 300, 1000},

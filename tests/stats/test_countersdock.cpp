@@ -54,6 +54,7 @@ TEST(CountersDock, ADockedWindowStaysDockedWhenEitherWindowChangesItsSize) {
         TWindowRect before, after;
         int32_t width; // the counters window's new width
         int32_t newLeft, newTop;
+        int32_t height = 120; // its new height
     };
     const Case cases[] = {
         // The main window grows (another level).
@@ -93,6 +94,39 @@ TEST(CountersDock, ADockedWindowStaysDockedWhenEitherWindowChangesItsSize) {
          1200,
          200},
         {"shrinking back to Beginner", 600, 200, expert, main, 80, 300, 200},
+        // Exact fits: a window that fits to the pixel goes there.
+        {"room on the right to the pixel: beside the right edge",
+         300,
+         200,
+         main,
+         {700, 200, 500, 350},
+         80,
+         1200,
+         200},
+        {"room on the left to the pixel: beside the left edge",
+         300,
+         200,
+         main,
+         {80, 200, 1150, 350},
+         80,
+         0,
+         200},
+        {"beside the left edge, the main window moved to leave it room to the pixel",
+         220,
+         200,
+         {300, 200, 200, 300},
+         {80, 200, 200, 300},
+         80,
+         0,
+         200},
+        {"beside the left edge, no room on the left, room on the right to the pixel",
+         20,
+         200,
+         main,
+         {50, 200, 1150, 350},
+         80,
+         1200,
+         200},
         // The counters window grows (wider texts), the main window stays.
         {"beside the left edge, wider: still beside it",
          220,
@@ -106,15 +140,19 @@ TEST(CountersDock, ADockedWindowStaysDockedWhenEitherWindowChangesItsSize) {
         {"beside the left edge, no room on the left: beside the right edge", 20, 200, main, main, 130, 300,
          200},
         {"not docked, wider: stays", 700, 200, main, main, 130, 700, 200},
+        // Taller (its caption switched on): one above the main window keeps its bottom on its top,
+        // also touching only its corner.
+        {"above the top right corner, taller", 300, 80, main, main, 80, 300, 50, 150},
+        {"above the top left corner, taller", 20, 80, main, main, 80, 20, 50, 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TWindowRect r =
-            KeepCountersDocked({c.left, c.top, 80, 120}, c.before, c.after, c.width, 120, screen);
+            KeepCountersDocked({c.left, c.top, 80, 120}, c.before, c.after, c.width, c.height, screen);
         EXPECT_EQ(r.Left, c.newLeft);
         EXPECT_EQ(r.Top, c.newTop);
         EXPECT_EQ(r.Width, c.width);
-        EXPECT_EQ(r.Height, 120);
+        EXPECT_EQ(r.Height, c.height);
     }
 }
 

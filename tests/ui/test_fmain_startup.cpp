@@ -548,15 +548,20 @@ TEST_F(MainWindowTest, PluginLinesLoggedBeforeTheDebugWindowExistsShowInIt) {
     main.setEnabled(true);
 }
 
-// A widget that counts the keys and the clicks it is given.
+// A widget that counts the keys and the clicks it is given, and the clicks of one button made
+// while the other is held (a chord on the board).
 class TKeyCounter : public QWidget {
   public:
     int keys = 0;
     int clicks = 0;
+    int chords = 0;
 
   protected:
     void keyPressEvent(QKeyEvent*) override { ++keys; }
-    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+    void mousePressEvent(QMouseEvent* event) override {
+        ++clicks;
+        chords += event->buttons().testFlag(Qt::LeftButton) && event->buttons().testFlag(Qt::RightButton);
+    }
 };
 
 class X11StartupHoldTest : public test::EngineTest {
@@ -614,7 +619,9 @@ TEST_F(X11StartupHoldTest, AKeyOnItsWayWhenTheStartEndsIsHandledBeforeTheHeldMes
 
 // The box of the start's messages blocks the window under it as it opens, and the window manager
 // gives it the keyboard a moment later: a key and a click the player made on the window then were
-// lost. They are handed on once the box is answered.
+// lost. They are handed on once the box is answered, a left click made with the right button held
+// as a chord. A click on another window of the game's (the counters window), which the box blocks,
+// is not handed on: neither to that window nor to this one.
 TEST_F(X11StartupHoldTest, AKeyAndAClickOnTheWindowAsTheBoxOpensAreHandedOnOnceItIsAnswered) {
     TKeyCounter window;
     // The key is a shortcut, which only an active window's keys find.
@@ -626,33 +633,69 @@ TEST_F(X11StartupHoldTest, AKeyAndAClickOnTheWindowAsTheBoxOpensAreHandedOnOnceI
     window.resize(200, 100);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    bool inFront = false;
-    UiHooks.ShowMessageBox = [&](const std::string& text) {
-        // The player's key and click (through the X server's test devices, as a keyboard and a
-        // mouse give them) reach the program only once the box has opened.
-        const QPoint at = window.mapToGlobal(QPoint(100, 50));
-        test::Xdotool({QStringLiteral("key"), QStringLiteral("3"), QStringLiteral("mousemove"),
-                       QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                       QStringLiteral("1")});
-        QMessageBox box(QMessageBox::Information, QStringLiteral("start"), QString::fromStdString(text),
-                        QMessageBox::Yes, &window);
-        QTimer::singleShot(0, &box, [&] {
-            inFront = QTest::qWaitFor([&] { return box.isActiveWindow(); }, 3000);
-            box.done(QMessageBox::Yes);
-        });
-        box.exec();
+    // Beside it, as the counters window stands: on top, not taking the keyboard when shown.
+    TKeyCounter counters;
+    counters.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    counters.setAttribute(Qt::WA_ShowWithoutActivating);
+    counters.resize(100, 100);
+    counters.move(window.frameGeometry().right() + 20, window.frameGeometry().top());
+    counters.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&counters));
+    // The player's key and clicks, through the X server's test devices as a keyboard and a mouse
+    // give them.
+    const auto over = [](const QWidget& w) {
+        const QPoint at = w.mapToGlobal(QPoint(50, 50));
+        return QStringList{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())};
     };
-    {
-        TStartupMessageHold hold(&window);
-        ShowMessageBox("held");
-        hold.End([] { return true; });
+    const QStringList click{QStringLiteral("click"), QStringLiteral("1")};
+    const struct {
+        const char* what;
+        QStringList act;
+        int shortcuts, clicks, chords;
+    } cases[] = {
+        {"a key and a click on the window",
+         QStringList{QStringLiteral("key"), QStringLiteral("3")} + over(window) + click, 1, 1, 0},
+        {"a left click with the right button held",
+         over(window) + QStringList{QStringLiteral("mousedown"), QStringLiteral("3")} + click +
+             QStringList{QStringLiteral("mouseup"), QStringLiteral("3")},
+         0, 2, 1},
+        {"a click on the counters window", over(counters) + click, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        shortcuts = window.keys = window.clicks = window.chords = counters.clicks = 0;
+        bool inFront = false;
+        UiHooks.ShowMessageBox = [&](const std::string& text) {
+            // They reach the program only once the box has opened.
+            test::Xdotool(c.act);
+            QMessageBox box(QMessageBox::Information, QStringLiteral("start"), QString::fromStdString(text),
+                            QMessageBox::Yes, &window);
+            QTimer::singleShot(0, &box, [&] {
+                inFront = QTest::qWaitFor([&] { return box.isActiveWindow(); }, 3000);
+                box.done(QMessageBox::Yes);
+            });
+            box.exec();
+        };
+        {
+            TStartupMessageHold hold(&window);
+            ShowMessageBox("held");
+            hold.End([] { return true; });
+        }
+        // What was handed on is back from the X server and handled.
+        X11TakeInPendingEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(inFront) << "the window manager did not put the box in front";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return shortcuts == c.shortcuts && window.clicks == c.clicks && window.chords == c.chords;
+            },
+            3000))
+            << shortcuts << " shortcuts, " << window.clicks << " clicks, " << window.chords << " chords";
+        EXPECT_EQ(window.keys, 0);
+        EXPECT_EQ(counters.clicks, 0) << "a click on a window the box blocked was handed on";
     }
-    EXPECT_TRUE(inFront) << "the window manager did not put the box in front";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shortcuts == 1 && window.clicks == 1; }, 3000))
-        << shortcuts << " shortcuts, " << window.clicks << " clicks";
-    EXPECT_EQ(window.keys, 0);
 }
 
 } // namespace

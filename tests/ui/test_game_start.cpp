@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -331,9 +330,24 @@ class X11GameStartInputTest : public X11GameStartTest {
         return main;
     }
     bool Ours(xcb_window_t window) { return window != 0 && x.Pid(window) == pid_; }
+    // A message box of the game's over `main` (transient for it); 0 when there is none.
+    xcb_window_t BoxOver(xcb_window_t main) {
+        for (const xcb_window_t w : x.Clients())
+            if (w != main && Ours(w) && x.TransientFor(w) == main) return w;
+        return 0;
+    }
+    // BoxOver, waited for up to `tenths` tenths of a second.
+    xcb_window_t WaitForBoxOver(xcb_window_t main, int tenths) {
+        xcb_window_t box = BoxOver(main);
+        for (int tenth = 1; tenth < tenths && !box; ++tenth) {
+            usleep(100000);
+            box = BoxOver(main);
+        }
+        return box;
+    }
     // Waits until the game ends; false (and the game killed) when it did not within 10 s.
     static bool Ended(QProcess& game) {
-        if (game.waitForFinished(10000)) return true;
+        if (game.state() == QProcess::NotRunning || game.waitForFinished(10000)) return true;
         game.kill();
         game.waitForFinished();
         return false;
@@ -366,15 +380,7 @@ TEST_F(X11GameStartInputTest, AKeyAndAClickTheMomentTheWindowShowsAreNotLost) {
 
         // The reminder, answered with Enter: the box that belongs to the main window (the
         // counters window, shown too, does not).
-        xcb_window_t box = 0;
-        for (int tenth = 0; tenth < (marks ? 50 : 5) && !box; ++tenth) {
-            const std::vector<xcb_window_t> clients = x.Clients();
-            const auto other = std::find_if(clients.begin(), clients.end(), [&](xcb_window_t w) {
-                return w != main && Ours(w) && x.TransientFor(w) == main;
-            });
-            if (other != clients.end()) box = *other;
-            if (!box) usleep(100000);
-        }
+        const xcb_window_t box = WaitForBoxOver(main, marks ? 50 : 5);
         EXPECT_EQ(box != 0, marks) << "the reminder box";
         if (box) {
             Run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
@@ -397,15 +403,7 @@ TEST_F(X11GameStartInputTest, TheBossKeyDuringTheStartKeepsTheStartsMessages) {
     });
     ASSERT_NE(main, 0u) << "the main window did not show";
     // The reminder, owned by the hidden main window, answered with Enter.
-    xcb_window_t box = 0;
-    for (int tenth = 0; tenth < 50 && !box; ++tenth) {
-        const std::vector<xcb_window_t> clients = x.Clients();
-        const auto other = std::find_if(clients.begin(), clients.end(), [&](xcb_window_t w) {
-            return w != main && Ours(w) && x.TransientFor(w) == main;
-        });
-        if (other != clients.end()) box = *other;
-        if (!box) usleep(100000);
-    }
+    const xcb_window_t box = WaitForBoxOver(main, 50);
     EXPECT_NE(box, 0u) << "the reminder box did not show";
     if (box) {
         Run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
@@ -420,13 +418,24 @@ TEST_F(X11GameStartInputTest, TheBossKeyDuringTheStartKeepsTheStartsMessages) {
 }
 
 // Closed the moment it showed, the window went and the program stayed: the close was handled
-// before the program's loop ran, and its end with it.
+// before the program's loop ran, and its end with it. A message the start held then (the reminder
+// about question marks) is not shown over the closed window: the game ends.
 TEST_F(X11GameStartInputTest, AWindowClosedTheMomentItShowsEndsTheGame) {
-    QProcess game;
-    ASSERT_NE(StartAndActAtOnce(game, "doMarks=0\r\n", [](xcb_window_t main) { Close(main); }), 0u);
-    EXPECT_TRUE(Ended(game)) << "the game did not end";
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game.exitCode(), 0);
+    for (const bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "a message held" : "no message");
+        QProcess game;
+        const xcb_window_t main = StartAndActAtOnce(game, marks ? "doMarks=1\r\n" : "doMarks=0\r\n",
+                                                    [](xcb_window_t w) { Close(w); });
+        ASSERT_NE(main, 0u) << "the main window did not show";
+        xcb_window_t box = 0;
+        for (int tenth = 0; tenth < 100 && !box && !game.waitForFinished(100); ++tenth)
+            box = BoxOver(main);
+        EXPECT_EQ(box, 0u) << "a message box showed";
+        if (box) game.kill(); // it would wait for the answer
+        EXPECT_TRUE(Ended(game)) << "the game did not end";
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game.exitCode(), 0);
+    }
 }
 
 } // namespace

@@ -40,6 +40,8 @@
 #include "core/debuglog.h"
 #include "core/qvf.h"
 #include "core/uihooks.h"
+#include "kit/KitGlobalHotKey.h"
+#include "platform/x11.h"
 #include "settings/options.h"
 #include "settings/settingsfile.h"
 #include "stats/historyfile.h"
@@ -263,6 +265,66 @@ TEST_F(X11WindowManagerTest, AMessageWhileNoWindowOfOursIsActiveStaysInFrontOfTh
     ShowMessageBox("A message of the start");
     EXPECT_TRUE(checked);
     x.DestroyWindow(other);
+}
+
+// A focus the X server sent `window` before it was hidden (the window manager focused it a moment
+// before the player's key): sent to it over the program's own connection, so it comes before
+// anything the program asks after it.
+void FocusOnItsWay(const QWidget* window) {
+    xcb_connection_t* c = X11Connection();
+    ASSERT_NE(c, nullptr);
+    xcb_focus_in_event_t event{};
+    event.response_type = XCB_FOCUS_IN;
+    event.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    event.event = static_cast<xcb_window_t>(window->winId());
+    event.mode = XCB_NOTIFY_MODE_NORMAL;
+    xcb_send_event(c, 0, event.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+// The boss key hid the window the player had in front (the statistics), and the focus the window
+// manager gave it a moment before came after: Qt named the hidden window active, and a message then
+// belonged to it, not to the main window the player brings back.
+TEST_F(X11WindowManagerTest, AMessageWhileTheBossKeyHidesTheActiveWindowBelongsToTheMainWindow) {
+    Options.doEnableBossKey = true;
+    TMain* main = Start(QPoint(100, 100));
+    InstallQtUiHooks();
+    main->ApplyBossKeyOption();
+    ASSERT_TRUE(main->bossBtn->Registered()) << main->bossBtn->LastError();
+    THistory* history = windows->historyWindow.get();
+    ASSERT_TRUE(OpenFromMain(
+        main, [] { Key("F7"); }, history));
+    Activate(history);
+    Key("alt+F2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BossKeyHidden == 1 && !main->isVisible(); }, 3000));
+    EXPECT_FALSE(history->isVisible());
+    // What the window manager did about it has reached the program.
+    ASSERT_TRUE(x.SyncWithWindowManager());
+    X11TakeInPendingEvents(QEventLoop::ExcludeUserInputEvents);
+    FocusOnItsWay(history);
+    X11TakeInPendingEvents(QEventLoop::ExcludeUserInputEvents);
+    ASSERT_EQ(QApplication::activeWindow(), history);
+
+    std::optional<xcb_window_t> owner;
+    QTimer poll;
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ++polls;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            // Answered also when the window manager never frames it.
+            if (auto* box = qobject_cast<QMessageBox*>(w);
+                box && box->isVisible() && (x.Frame(Id(box)) || polls > 60)) {
+                poll.stop();
+                owner = x.TransientFor(Id(box));
+                box->done(QMessageBox::Yes);
+                return;
+            }
+    });
+    poll.start(50);
+    ShowMessageBox("A message while the windows are hidden");
+    ASSERT_TRUE(owner.has_value()) << "no box";
+    EXPECT_EQ(*owner, Id(main)) << "the box belongs to " << *owner << ", the hidden statistics are "
+                                << Id(history);
 }
 
 // A message box of the game stood where Qt put it: centred over the active window's own area

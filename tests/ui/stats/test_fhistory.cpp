@@ -43,7 +43,8 @@ class HistoryWindowTest : public MainWindowTest {
         std::ofstream out(Home() + "stats.dat", std::ios::binary);
         for (const TGameRecord& r : records) {
             const THistoryFileRecord stored = EncodeHistoryRecord(r);
-            out.write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
+            out.write(reinterpret_cast<const char*>(stored.data()),
+                      static_cast<std::streamsize>(stored.size()));
         }
         out.close();
         history = std::make_unique<THistory>(window.get());
@@ -62,6 +63,13 @@ class HistoryWindowTest : public MainWindowTest {
         for (const QLabel* label : legend->findChildren<QLabel*>())
             if (!label->text().isEmpty()) lines.push_back(label->text().toStdString());
         return lines;
+    }
+    // The colour marks beside the legend's lines.
+    static int Swatches(const QWidget* legend) {
+        int marks = 0;
+        for (const QLabel* label : legend->findChildren<QLabel*>())
+            marks += !label->pixmap().isNull();
+        return marks;
     }
     static std::vector<std::pair<QString, int>> Slices(const QPieSeries* series) {
         std::vector<std::pair<QString, int>> slices;
@@ -113,11 +121,13 @@ TEST_F(HistoryWindowTest, OpensOnTheLevelAndShowsEachPage) {
     // The counts and shares read in the legend; no slice label is drawn to be cut at the pie.
     EXPECT_EQ(LegendLines(h.Legend1),
               (std::vector<std::string>{"Flag-style: 2 (40,0 %)", "NF-style: 3 (60,0 %)"}));
+    EXPECT_EQ(Swatches(h.Legend1), 2);
     for (const QPieSlice* s : h.Series1->slices())
         EXPECT_FALSE(s->isLabelVisible());
     h.SelectItem(23);
     EXPECT_TRUE(h.pChart2->isVisible());
-    EXPECT_EQ(Slices(h.PieSeries1), (std::vector<std::pair<QString, int>>{{"Beg", 7}, {"Int", 6}, {"Exp", 5}}));
+    EXPECT_EQ(Slices(h.PieSeries1),
+              (std::vector<std::pair<QString, int>>{{"Beg", 7}, {"Int", 6}, {"Exp", 5}}));
     EXPECT_EQ(LegendLines(h.Legend2),
               (std::vector<std::string>{"Beg: 5 (33,3 %)", "Int: 5 (33,3 %)", "Exp: 5 (33,3 %)"}));
     EXPECT_TRUE(h.Legend2->isVisible());
@@ -137,6 +147,25 @@ TEST_F(HistoryWindowTest, OpensOnTheLevelAndShowsEachPage) {
     EXPECT_FALSE(h.isVisible());
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(Options.posHistW, h.width());
+}
+
+// A pie without games says so in its legend, with no colour mark: there is no slice it stands for
+// (the level pies still draw one slice, of 1).
+TEST_F(HistoryWindowTest, AnEmptyHistorysPiesSayNoGamesYetWithoutAColourMark) {
+    THistory& h = OpenHistory({});
+    UiHooks.ShowHistoryWindow(0);
+    const struct {
+        int item;
+        const QWidget* legend;
+    } pies[] = {{7, h.Legend1}, {22, h.Legend1}, {23, h.Legend2}};
+    for (const auto& pie : pies) {
+        SCOPED_TRACE(pie.item);
+        h.SelectItem(pie.item);
+        EXPECT_TRUE(pie.legend->isVisible());
+        EXPECT_EQ(LegendLines(pie.legend), std::vector<std::string>{"No games yet"});
+        EXPECT_EQ(Swatches(pie.legend), 0);
+    }
+    h.close();
 }
 
 TEST_F(HistoryWindowTest, EscStoresNoPosition) {
