@@ -78,7 +78,7 @@ QString TMain::ApplicationTitle() {
     return QString::fromStdString(quorlet::ApplicationTitle());
 }
 
-TMain::TMain(const QString& firstArgument, QWidget* parent, TStartupPaint paint) try
+TMain::TMain(const std::string& firstArgument, QWidget* parent, TStartupPaint paint) try
     : QMainWindow(parent), instance_(std::make_unique<TSingleInstance>()) {
     gMainWindow = this;
     BuildForm();
@@ -393,8 +393,11 @@ void TMain::InstallHooks() {
 
 // ---- Start-up and shutdown ----
 
-void TMain::FormCreate(const QString& firstArgument) {
+void TMain::FormCreate(const std::string& firstArgument) {
     firstArgument_ = firstArgument;
+    // What reading the settings would change in the folder waits until this start may write
+    // there: a refused one changes nothing in the running game's folder.
+    TSettingsFolderChanges folderChanges;
     const std::vector<TStartupStep> steps = {
         {1,
          [] {
@@ -450,14 +453,14 @@ void TMain::FormCreate(const QString& firstArgument) {
              return true;
          }},
         {1,
-         [this] {
-             LoadSettings();
+         [this, &folderChanges] {
+             LoadSettings(&folderChanges);
              Options.LastPath = ResolveProgramFolder();
              ApplyBossKeyOption();
              return true;
          }},
         {1,
-         [this] {
+         [this, &folderChanges] {
              if (!Options.doProhibitMultInstances) {
                  // An instance that allows company neither looks for others nor keeps them out.
                  instance_->LetFolderGo();
@@ -472,6 +475,7 @@ void TMain::FormCreate(const QString& firstArgument) {
              }
              // From here on the settings are this instance's own: the close may save them.
              saveOnClose_ = true;
+             MakeSettingsFolderChanges(folderChanges);
              return true;
          }},
         {1,
@@ -556,7 +560,7 @@ void TMain::FinishStartup() {
          }},
         {1,
          [this] {
-             ClassifyStartupArgument(firstArgument_.toStdString());
+             ClassifyStartupArgument(firstArgument_);
              return true;
          }},
     };

@@ -40,7 +40,7 @@ class TMain : public QMainWindow {
     // the command line, which FinishStartup then runs once the window has been painted.
     enum class TStartupPaint { AllSteps, PaintFirst };
     // Runs the start-up sequence (FormCreate) with the given first command-line argument.
-    explicit TMain(const QString& firstArgument = {}, QWidget* parent = nullptr,
+    explicit TMain(const std::string& firstArgument = {}, QWidget* parent = nullptr,
                    TStartupPaint paint = TStartupPaint::AllSteps);
     // The start's last steps (LoadHistoryFile, the command line) after a PaintFirst start; once.
     void FinishStartup();
@@ -132,7 +132,8 @@ class TMain : public QMainWindow {
     static QImage CaptureScreenRect(const QRect& rect);
     // The board picture and text save dialogs (a cancel gives an empty name), and the cell
     // separator's input box (a cancel gives the default blank).
-    std::function<QString(const QString& folder, const QString& name, const QString& filter)> ChooseBoardSaveFile;
+    std::function<QString(const QString& folder, const QString& name, const QString& filter)>
+        ChooseBoardSaveFile;
     std::function<QString()> RequestCellSeparator;
     // ---- Chat report commands (FMainChat.cpp) ----
     void IRCLastGameInfoBtnClick();
@@ -327,7 +328,7 @@ class TMain : public QMainWindow {
     // The level items' check marks follow GameLevel (also after a cancelled custom board).
     void SyncLevelChecks();
     void RunWorkAfterShown();
-    void FormCreate(const QString& firstArgument);
+    void FormCreate(const std::string& firstArgument);
     void FormClose();
     // The close's files: the settings with the templates, and the debug log.
     void SaveSessionFiles();
@@ -353,7 +354,7 @@ class TMain : public QMainWindow {
     bool startupFailed_ = false;
     bool finished_ = false;
     uint8_t startupCounter_ = 0;
-    QString firstArgument_;
+    std::string firstArgument_;
     bool saveOnClose_ = false;
     bool closed_ = false;
     bool shownOnce_ = false;

@@ -20,7 +20,7 @@
 
 namespace quorlet {
 
-TProgramWindows::TProgramWindows(const QString& firstArgument, TMain::TStartupPaint paint) {
+TProgramWindows::TProgramWindows(const std::string& firstArgument, TMain::TStartupPaint paint) {
     mainWindow = std::make_unique<TMain>(firstArgument, nullptr, paint);
     std::optional<TStartupMessageHold> hold;
     if (paint == TMain::TStartupPaint::PaintFirst && mainWindow->StartedUp()) {

@@ -7,6 +7,7 @@
 #include "app/FMain.h"
 
 #include <memory>
+#include <string>
 
 namespace quorlet {
 
@@ -24,12 +25,13 @@ class TMult;
 class TFormula;
 
 struct TProgramWindows {
-    // `firstArgument` is the command line's first argument (a video to play, or DEBUGMODE).
+    // `firstArgument` is the command line's first argument (a video to play, or DEBUGMODE), its
+    // bytes as the system gave them.
     // When the main window refuses to start (another instance runs), only it and the debug
     // window exist. With `PaintFirst` the main window is shown at its saved place and painted,
     // and the history and the command line read, before the other windows are built; the
     // player's keys and clicks of that time are handed on before any message of the start shows.
-    explicit TProgramWindows(const QString& firstArgument = {},
+    explicit TProgramWindows(const std::string& firstArgument = {},
                              TMain::TStartupPaint paint = TMain::TStartupPaint::AllSteps);
     ~TProgramWindows();
     TProgramWindows(const TProgramWindows&) = delete;

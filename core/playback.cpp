@@ -124,10 +124,14 @@ uint32_t FindFirstClick() {
     return kVideoSlots;
 }
 
-void RefuseVideo(const std::string& fileName) {
-    ShowMessageBox("File \"" + fileName +
-                   "\"\r\n\r\nIS NOT CORRECT Minesweeper Quorlet replay file. Please, "
-                   "resweep :)\r\n\r\n(see debug protocol for additional information)");
+// `readError` empty: the file was read and is no video; else why it could not be read.
+void RefuseVideo(const std::string& fileName, const std::string& readError = {}) {
+    if (readError.empty())
+        ShowMessageBox("File \"" + fileName +
+                       "\"\r\n\r\nIS NOT CORRECT Minesweeper Quorlet replay file. Please, "
+                       "resweep :)\r\n\r\n(see debug protocol for additional information)");
+    else
+        ShowMessageBox("File \"" + fileName + "\"\r\n\r\ncannot be read (" + readError + ")");
     ReplayMode = PreviewReplayMode = 0;
     NewGameCommand();
 }
@@ -230,10 +234,11 @@ bool CheckVideoTimes() {
 bool OpenReplayFile(const std::string& fileName) {
     ClearVideoEvents();
     // A count past the buffer cannot name an event: the reader should never let one through.
-    if (!LoadReplayFile(fileName) || VideoEventCount >= kVideoSlots) {
+    std::string readError;
+    if (!LoadReplayFile(fileName, &readError) || VideoEventCount >= kVideoSlots) {
         // The buffer was emptied above; the count must not claim events it no longer has.
         VideoEventCount = 0;
-        RefuseVideo(fileName);
+        RefuseVideo(fileName, readError);
         return false;
     }
     DropEndMarkers();

@@ -31,7 +31,9 @@ void FixupVideoStart();
 bool CheckVideoTimes();
 
 // Loads a video file and prepares it for playback (ReplayMode set, timer off). A file that
-// fails to load or whose times go backwards: the message, a log line, a new game; false.
+// fails to load or whose times go backwards: the message, a log line, a new game; false. The
+// message of a file that cannot be read at all says so and why ("cannot be read (...)"), not
+// that it is no video.
 bool OpenReplayFile(const std::string& fileName);
 // The last game's own buffer played back (Ctrl+Z). False when not allowed now.
 bool PreviewLastGame();

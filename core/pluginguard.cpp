@@ -134,8 +134,11 @@ void TPluginGuard::Started() {
 void TPluginGuard::Write() {
     if (marks_.empty()) {
         std::error_code ec;
-        std::filesystem::remove(std::filesystem::u8path(markerPath_), ec);
-        if (ec) DebugLog("#plugin marker not removed: " + ec.message());
+        const bool removed = std::filesystem::remove(std::filesystem::u8path(markerPath_), ec);
+        if (ec)
+            DebugLog("#plugin marker not removed: " + ec.message());
+        else if (removed)
+            SyncFolderOf(markerPath_); // else a power loss brings it back: a good plug-in skipped
         return;
     }
     std::string error;

@@ -11,6 +11,7 @@
 
 #include "core/debuglog.h"
 #include "core/safewrite.h"
+#include "core/textutil.h"
 #include "core/uihooks.h"
 
 namespace quorlet {
@@ -52,6 +53,19 @@ std::string ResolveProgramFolder(std::string* problem) {
 
 namespace {
 
+// Now, in seconds since 1970, from the clock the rest of the program reads (tests set it).
+std::time_t NowSeconds() {
+    const TSystemTime t = ReadSystemTimeUtc();
+    std::tm utc{};
+    utc.tm_year = t.year - 1900;
+    utc.tm_mon = t.month - 1;
+    utc.tm_mday = t.day;
+    utc.tm_hour = t.hour;
+    utc.tm_min = t.minute;
+    utc.tm_sec = t.second;
+    return ::timegm(&utc);
+}
+
 bool IsOwnFixedTemporary(const std::string& name) {
     for (const char* own : kOwnFiles)
         if (name == std::string(own) + ".tmp") return true;
@@ -76,7 +90,7 @@ void RemoveTemporary(const std::string& path, bool keepYoung, std::time_t now) {
 void RemoveTemporariesIn(const std::string& folder, int depth, bool keepYoung) {
     namespace fs = std::filesystem;
     std::vector<std::string> subfolders;
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = NowSeconds();
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -102,7 +116,7 @@ void RemoveOldTemporariesIn(const std::string& folder) {
     namespace fs = std::filesystem;
     if (folder.empty()) return;
     const std::string base = folder.back() == '/' ? folder : folder + "/";
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = NowSeconds();
     std::error_code ec;
     for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();

@@ -516,14 +516,20 @@ bool LoadReplayBytes(std::span<const uint8_t> bytes) {
     return true;
 }
 
-bool LoadReplayFile(const std::string& fileName) {
+bool LoadReplayFile(const std::string& fileName, std::string* readError) {
     std::error_code ec;
-    if (!std::filesystem::exists(fileName, ec)) return false;
+    if (!std::filesystem::exists(fileName, ec)) {
+        if (readError) *readError = "no such file";
+        return false;
+    }
     std::vector<uint8_t> bytes;
     try {
         // Nothing past the reader's last field is looked at; a fifo of that name is not waited on.
-        std::string text;
-        if (!ReadRegularFilePrefix(fileName, kQvfMaxReadBytes, text)) throw std::ios_base::failure("read");
+        std::string text, why;
+        if (!ReadRegularFilePrefix(fileName, kQvfMaxReadBytes, text, &why)) {
+            if (readError) *readError = why;
+            throw std::ios_base::failure("read");
+        }
         bytes.assign(text.begin(), text.end());
     } catch (...) {
         DebugLog("#0 replay load unknown error " + VersionTail(0));

@@ -72,7 +72,9 @@ bool AutoSaveHighScoreReplay();
 // used, and the live state (board, level, video buffer, ReplayVersion, ReplayCountry,
 // ReplayPlayerName, doMarks) changes only when every check passed. Failures only log.
 bool LoadReplayBytes(std::span<const uint8_t> bytes);
-// As above from a file; a missing file returns false without a log line.
-bool LoadReplayFile(const std::string& fileName);
+// As above from a file; a missing file returns false without a log line. When the file could
+// not be read at all (missing, no regular file, no permission), `readError` (when given) says
+// why; it is left as it was when the bytes were read but are no video.
+bool LoadReplayFile(const std::string& fileName, std::string* readError = nullptr);
 
 } // namespace quorlet

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/debuglog.h"
 #include "core/fileread.h"
 
 namespace quorlet {
@@ -153,6 +154,16 @@ std::string RefusedNode(const std::string& target) {
     return target + " is " + NodeKind(st.st_mode) + ", not a regular file";
 }
 
+// Made new by root in a folder someone else owns (a player's), a file or folder is given to the
+// folder's owner and group, as a replaced file keeps its owner: else the player's own later saves
+// could not replace it. Only root may give a node away; for anyone else nothing changes.
+void GiveToFolderOwner(int fd, const std::string& folder) {
+    struct stat node {};
+    struct stat owner {};
+    if (::fstat(fd, &node) != 0 || ::stat(folder.c_str(), &owner) != 0 || owner.st_uid == node.st_uid) return;
+    [[maybe_unused]] const int given = ::fchown(fd, owner.st_uid, owner.st_gid);
+}
+
 // Pieces are gathered up to this size before they go to the file.
 constexpr std::size_t kStreamBuffer = std::size_t{1} << 20;
 
@@ -173,11 +184,19 @@ bool IsSafeWriteTempName(std::string_view name) {
     return EndsWithRandomPart(name, ".tmp.");
 }
 
-void SyncFolderOf(const std::string& path) {
-    const int fd = ::open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+bool SyncFolderOf(const std::string& path, std::string* problem) {
+    const std::string folder = Folder(path);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int code = errno;
+    if (fd >= 0) ::close(fd);
+    if (synced) return true;
+    const std::string why = "folder not written to the disk: " + folder + ": " + std::strerror(code);
+    if (problem)
+        *problem = why;
+    else
+        DebugLog("#" + why);
+    return false;
 }
 
 bool MakeFolders(const std::string& folder, std::string* error) {
@@ -197,9 +216,16 @@ bool MakeFolders(const std::string& folder, std::string* error) {
         level.resize(end + 1);
     }
     for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
-        if (::mkdir(level->c_str(), 0777) != 0 && errno != EEXIST) {
+        const bool made = ::mkdir(level->c_str(), 0777) == 0;
+        if (!made && errno != EEXIST) {
             if (error) *error = *level + ": " + std::strerror(errno);
             return false;
+        }
+        // Opened without following a link, for one put in its place since.
+        const int fd = made ? ::open(level->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+        if (fd >= 0) {
+            GiveToFolderOwner(fd, Folder(*level));
+            ::close(fd);
         }
         SyncFolderOf(*level);
     }
@@ -244,6 +270,7 @@ int OpenRegularFileForWrite(const std::string& path, int flags, std::string& tar
         error = target + ": not a regular file";
         return -1;
     }
+    if (created) GiveToFolderOwner(fd, Folder(target));
     return fd;
 }
 
@@ -294,6 +321,7 @@ TSafeFileWriter::TSafeFileWriter(const std::string& path) {
         }
         mode = old.st_mode & 07777;
     } else {
+        GiveToFolderOwner(fd_, Folder(path_));
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode &= ~mask;
@@ -351,7 +379,7 @@ char* TSafeFileWriter::Extend(std::size_t count) {
     return buffer_.data() + at;
 }
 
-bool TSafeFileWriter::Commit(std::string* error) {
+bool TSafeFileWriter::Commit(std::string* error, std::string* unsynced) {
     const auto result = [&](bool ok) {
         if (!ok && error) *error = error_;
         return ok;
@@ -366,7 +394,8 @@ bool TSafeFileWriter::Commit(std::string* error) {
     if (const std::string why = RefusedNode(path_); !why.empty()) return result(Fail(0, why.c_str()));
     if (::rename(temp_.c_str(), path_.c_str()) != 0) return result(Fail(errno, "cannot replace the file"));
     committed_ = true;
-    SyncFolderOf(path_);
+    // The file is whole either way; a folder not synced is said, not counted as a failure.
+    SyncFolderOf(path_, unsynced);
     return result(true);
 }
 

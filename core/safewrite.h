@@ -9,6 +9,7 @@
 // - anything else in the file's place, or at the end of its links (a device, a fifo, a socket,
 //   a folder), is never replaced: the write fails and the node stays as it is;
 // - a replaced file keeps its rights, and its owner and group where the process may set them;
+//   a file or folder made new by root in a folder someone else owns gets that owner and group;
 // - every temporary file is named ".<name>.XXXXXX.quorlet-tmp" (IsSafeWriteTempName), so that
 //   one left by a kill can be told from every other file and removed at the next start.
 #pragma once
@@ -43,8 +44,10 @@ class TSafeFileWriter {
     void WriteFrom(int source, const std::atomic<bool>* stop = nullptr);
     // Room for `count` bytes at the end of the stream, to be filled in place before the next call.
     char* Extend(std::size_t count);
-    // True when every step so far worked, the rename included.
-    bool Commit(std::string* error = nullptr);
+    // True when every step so far worked, the rename included. A folder that cannot be synced
+    // after the rename is said in the debug log, or in `unsynced` when given (a caller off the
+    // window's thread logs it itself); the commit still succeeds.
+    bool Commit(std::string* error = nullptr, std::string* unsynced = nullptr);
 
   private:
     bool Fail(int code, const char* what);
@@ -76,11 +79,14 @@ int OpenRegularFileForWrite(const std::string& path, int flags, std::string& tar
                             std::string& error);
 
 // Writes the entry of `path` in its folder to the disk: without it a power loss can undo the
-// creation, rename or removal of `path` that was just made.
-void SyncFolderOf(const std::string& path);
+// creation, rename or removal of `path` that was just made. A folder that cannot be opened or
+// synced is said in the debug log ("#folder not written to the disk: ..."), or put in
+// `problem` when given; false then.
+bool SyncFolderOf(const std::string& path, std::string* problem = nullptr);
 
-// Creates `folder` and the folders missing above it, each new entry written to the disk. True
-// when `folder` is a folder afterwards (a link to one counts); `error` says why not.
+// Creates `folder` and the folders missing above it, each new entry written to the disk (and,
+// made by root, given to the owner of the folder above it). True when `folder` is a folder
+// afterwards (a link to one counts); `error` says why not.
 bool MakeFolders(const std::string& folder, std::string* error = nullptr);
 
 // The prefix of the temporary files SafeWriteFile makes for `path` (the folder, ".", the

@@ -1,7 +1,9 @@
 #include "core/startup.h"
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "core/FData.h"
 #include "core/debuglog.h"
@@ -44,18 +46,43 @@ void ReportApplicationInitFailure() {
     SaveDebugLog();
 }
 
+namespace {
+
+// What a path names when it is no regular file, for the player.
+const char* NodeKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a fifo";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no regular file";
+}
+
+} // namespace
+
 void ClassifyStartupArgument(const std::string& argument) {
     StartupVideoFile = argument;
-    if (AsciiUpperCase(argument) == "DEBUGMODE") DebugModeFlag = 1;
+    const bool debugMode = AsciiUpperCase(argument) == "DEBUGMODE";
+    if (debugMode) DebugModeFlag = 1;
     if (argument.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(argument, ec)) {
+    const std::string file = "File \"" + argument + "\"\r\n\r\n";
+    struct stat st {};
+    if (::stat(argument.c_str(), &st) != 0) {
+        const int code = errno;
         StartupVideoFile.clear();
+        // No such file is passed over in silence; a file that may be there but cannot be
+        // reached is said, with the system's reason.
+        if (code != ENOENT && code != ENOTDIR && !debugMode)
+            ShowMessageBox(file + "cannot be read (" + std::strerror(code) + ")");
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        StartupVideoFile.clear();
+        if (!debugMode) ShowMessageBox(file + "is not a file: it is " + NodeKind(st.st_mode));
     } else if (argument.size() >= 4 && AsciiUpperCase(argument.substr(argument.size() - 4)) == ".QVF") {
-        // The playback bar plays it once playback exists.
+        // The playback bar plays it once playback exists; a file it cannot read is said there.
         ReplayMode = 1;
     } else {
-        ShowMessageBox("File \"" + argument + "\"\r\n\r\nis not a Quorlet Video File (.QVF)");
+        ShowMessageBox(file + "is not a Quorlet Video File (.QVF)");
         StartupVideoFile.clear();
     }
 }

@@ -41,10 +41,12 @@ void ReportStartupFailure(uint8_t step);
 // anew when the main window failed before it had found it.
 void ReportApplicationInitFailure();
 
-// The first command-line argument: "DEBUGMODE" in any case sets DebugModeFlag; an existing
-// file ending in ".QVF" (any case) is kept in StartupVideoFile with ReplayMode := 1; an
-// existing file with another ending shows the not-a-video message; otherwise (no file of that
-// name, or a folder) StartupVideoFile is cleared silently.
+// The first command-line argument, its bytes as the system gave them: "DEBUGMODE" in any case
+// sets DebugModeFlag; an existing file ending in ".QVF" (any case) is kept in StartupVideoFile
+// with ReplayMode := 1; an existing file with another ending shows the not-a-video message; a
+// folder, fifo, device or socket shows "is not a file" with what it is, and a path that cannot
+// be looked up (no permission on a folder of it, a loop of links) "cannot be read" with the
+// system's reason; a name that does not exist is cleared silently.
 void ClassifyStartupArgument(const std::string& argument);
 
 } // namespace quorlet

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,15 +14,16 @@ namespace quorlet {
 
 namespace {
 
-// Open-file-description locks on two bytes of the file: one that an instance prohibiting
-// company holds alone, and one every instance holds shared while it runs.
-constexpr off_t kFolderByte = 0;
-constexpr off_t kRunningByte = 1;
+// Every running instance holds a shared record lock on one byte of the folder, which another
+// can probe; the one that holds the folder alone also holds the folder's exclusive flock (a
+// folder cannot be opened for writing, which an exclusive record lock needs). The two kinds of
+// lock never meet.
+constexpr off_t kRunningByte = 0;
 
-// The lock files' descriptors of this process, each plus one (0: a free place). A child forked
-// without running a new program closes its copies: a lock on an open file description ends only
-// with its last descriptor, and a child that lives on (a plug-in's helper) would otherwise keep
-// the folder locked after the game ended.
+// The locked folders' descriptors of this process, each plus one (0: a free place). A child
+// forked without running a new program closes its copies: a lock on an open file description
+// ends only with its last descriptor, and a child that lives on (a plug-in's helper) would
+// otherwise keep the folder locked after the game ended.
 constexpr int kLockPlaces = 16;
 std::atomic<int> gLockFds[kLockPlaces];
 std::once_flag gForkHandler;
@@ -47,22 +48,13 @@ void Forget(int fd) {
     }
 }
 
-struct flock Range(short type, off_t byte) {
+struct flock RunningByte(short type) {
     struct flock range {};
     range.l_type = type;
     range.l_whence = SEEK_SET;
-    range.l_start = byte;
+    range.l_start = kRunningByte;
     range.l_len = 1;
     return range;
-}
-
-// Made by root in a player's folder, the file stays the player's, or their own starts could not
-// open it. Only root may give a file away; anyone else made it as its own.
-void GiveToFolderOwner(int fd, const struct stat& file, const std::string& folder) {
-    struct stat owner {};
-    if (::stat(folder.c_str(), &owner) != 0 || (owner.st_uid == file.st_uid && owner.st_gid == file.st_gid))
-        return;
-    [[maybe_unused]] const int given = ::fchown(fd, owner.st_uid, owner.st_gid);
 }
 
 } // namespace
@@ -73,34 +65,24 @@ TSingleInstance::~TSingleInstance() {
 
 bool TSingleInstance::Open(const std::string& folder, std::string* problem) {
     Release();
-    const std::string path = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + kLockFileName;
-    const auto fail = [&](int fd, const std::string& why) {
+    const auto fail = [&](int fd) {
+        const std::string why = std::strerror(errno);
         if (fd >= 0) ::close(fd);
-        if (problem) *problem = path + ": " + why;
+        if (problem) *problem = folder + ": " + why;
         return false;
     };
-    // No link is followed and no fifo is waited on; only a regular file is used.
-    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
-    const bool made = fd >= 0;
-    struct stat st {};
-    if (fd < 0 && errno == EEXIST) {
-        // Told apart before it is opened: opening a device may act on it.
-        if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-            return fail(fd, "it is not a regular file");
-        fd = ::open(path.c_str(), kFlags);
-    }
-    if (fd < 0) return fail(fd, std::strerror(errno));
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(fd, "it is not a regular file");
-    if (made) GiveToFolderOwner(fd, st, folder);
-    struct flock running = Range(F_RDLCK, kRunningByte);
-    if (::fcntl(fd, F_OFD_SETLK, &running) != 0) return fail(fd, std::strerror(errno));
+    // The folder itself, not a file in it: a sync tool or a clean-up of dot files may delete or
+    // replace a file under a running game, and a second game would then run as if alone.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(fd);
+    struct flock running = RunningByte(F_RDLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &running) != 0) return fail(fd);
     fd_ = fd;
     Remember(fd_);
-    if (!TakeFolder() && errno != EAGAIN && errno != EACCES) {
+    if (!TakeFolder() && errno != EWOULDBLOCK) {
         const std::string why = std::strerror(errno);
         Release();
-        if (problem) *problem = path + ": " + why;
+        if (problem) *problem = folder + ": " + why;
         return false;
     }
     return true;
@@ -108,21 +90,19 @@ bool TSingleInstance::Open(const std::string& folder, std::string* problem) {
 
 bool TSingleInstance::TakeFolder() {
     if (fd_ < 0 || holds_) return holds_;
-    struct flock alone = Range(F_WRLCK, kFolderByte);
-    holds_ = ::fcntl(fd_, F_OFD_SETLK, &alone) == 0;
+    holds_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
     return holds_;
 }
 
 void TSingleInstance::LetFolderGo() {
     if (fd_ < 0 || !holds_) return;
-    struct flock alone = Range(F_UNLCK, kFolderByte);
-    ::fcntl(fd_, F_OFD_SETLK, &alone);
+    ::flock(fd_, LOCK_UN);
     holds_ = false;
 }
 
 bool TSingleInstance::OthersRunning() const {
     if (fd_ < 0) return false;
-    struct flock probe = Range(F_WRLCK, kRunningByte);
+    struct flock probe = RunningByte(F_WRLCK);
     // When the kernel cannot say, another instance may be running.
     if (::fcntl(fd_, F_OFD_GETLK, &probe) != 0) return true;
     return probe.l_type != F_UNLCK;

@@ -1,7 +1,8 @@
-// The single-instance test: locks on a file inside the program folder. Every spelling of the
-// folder (a link to it, another temporary folder) reaches the same file, and the kernel lets
-// the locks go when the process ends, however it ends (a child forked without a new program
-// closes its copy of the lock file, so it does not keep them).
+// The single-instance test: locks on the program folder itself, held through the folder's own
+// open description. Every spelling of the folder (a link to it, another temporary folder)
+// reaches the same folder, no name in it can be deleted or replaced from under the locks, and
+// the kernel lets them go when the process ends, however it ends (a child forked without a new
+// program closes its copy, and a program the game starts gets none).
 #pragma once
 
 #include <string>
@@ -10,9 +11,6 @@ namespace quorlet {
 
 class TSingleInstance {
   public:
-    // The lock file in the program folder; it holds no data.
-    static constexpr const char* kLockFileName = ".quorlet.lock";
-
     TSingleInstance() = default;
     ~TSingleInstance();
     TSingleInstance(const TSingleInstance&) = delete;
@@ -20,7 +18,7 @@ class TSingleInstance {
 
     // Marks this instance as running on `folder` and takes the folder for itself unless another
     // instance holds it; both at once, so of two starts at the same moment one holds it. False
-    // when the lock file cannot be used (`problem` says why): the test cannot tell then.
+    // when the folder cannot be locked (`problem` says why): the test cannot tell then.
     bool Open(const std::string& folder, std::string* problem = nullptr);
     bool Usable() const { return fd_ >= 0; }
     // True when this instance holds the folder: no other one that prohibits company runs on it.

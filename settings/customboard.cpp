@@ -1,6 +1,10 @@
 #include "settings/customboard.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -101,7 +105,8 @@ std::optional<TBoardPreset> ParseBoardPresetName(const std::string& fileName) {
 bool SaveBoardPreset(int width, int height, int mines) {
     if (!EnsureBoardPresetsFolder()) return false;
     std::string why;
-    if (SafeWriteFile(BoardPresetsFolder() + BoardPresetFileName(width, height, mines), kBoardPresetBody, &why))
+    if (SafeWriteFile(BoardPresetsFolder() + BoardPresetFileName(width, height, mines), kBoardPresetBody,
+                      &why))
         return true;
     DebugLog("#" + UIText("0290"));
     if (!why.empty()) DebugLog("#" + why);
@@ -125,8 +130,14 @@ std::optional<std::vector<std::string>> ListBoardPresets() {
 void DeleteBoardPreset(const std::string& fileName) {
     // Only a name inside the folder: a list entry never names a path.
     if (fileName.empty() || fileName.find('/') != std::string::npos) return;
-    std::error_code ec;
-    fs::remove(fs::u8path(BoardPresetsFolder() + fileName), ec);
+    const std::string path = BoardPresetsFolder() + fileName;
+    // A file or a link: a folder of that name is no preset. One gone already needs nothing.
+    if (::unlink(path.c_str()) != 0) {
+        if (errno != ENOENT) DebugLog("#board preset not deleted: " + path + ": " + std::strerror(errno));
+        return;
+    }
+    // Else a power loss can bring the deleted preset back.
+    SyncFolderOf(path);
 }
 
 } // namespace quorlet

@@ -47,7 +47,8 @@ bool SaveBoardPreset(int width, int height, int mines);
 // The names of the files in the presets folder whose name holds ".qbp" (any case), sorted;
 // nothing when the folder cannot be read.
 std::optional<std::vector<std::string>> ListBoardPresets();
-// Deletes one preset by its name in the folder; a failure is silent.
+// Deletes one preset by its name in the folder, the removal written to the disk before it
+// returns. A failure shows nothing (the list still shows the preset) and is logged with "#".
 void DeleteBoardPreset(const std::string& fileName);
 
 } // namespace quorlet

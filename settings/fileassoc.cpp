@@ -41,6 +41,13 @@ std::vector<std::string> FileTypeFolders() {
     return folders;
 }
 
+std::string QvfMimeIconName() {
+    std::string name = kQvfMimeType;
+    for (char& c : name)
+        if (c == '/') c = '-';
+    return name;
+}
+
 std::string QvfMimePackageText() {
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -48,6 +55,9 @@ std::string QvfMimePackageText() {
            kQvfMimeType +
            "\">\n"
            "    <comment>Minesweeper Quorlet Video File</comment>\n"
+           "    <icon name=\"" +
+           QvfMimeIconName() +
+           "\"/>\n"
            "    <glob pattern=\"*.qvf\"/>\n"
            "  </mime-type>\n"
            "</mime-info>\n";

@@ -15,7 +15,11 @@ extern const char* const kQvfMimeType;
 std::string UserDataFolder();
 // The folders the two files are written into; none without a data folder.
 std::vector<std::string> FileTypeFolders();
-// The mime package: the type with the glob "*.qvf" (shared-mime-info matches it in any case).
+// The icon theme's name of the type's icon (the type with "-" for "/"), which an installed game
+// puts in place.
+std::string QvfMimeIconName();
+// The mime package: the type with its icon and the glob "*.qvf" (shared-mime-info matches it in
+// any case). The same text is installed with the game and written by RegisterVideoFileType.
 std::string QvfMimePackageText();
 // The desktop entry that opens a video: Exec="<executable>" %f, the type in MimeType=.
 std::string QvfDesktopEntryText(const std::string& executable, const std::string& icon);

@@ -31,11 +31,14 @@ bool OptionsApply(TOptionsDialog& dialog, TOptionsSnapshot& snapshot) {
     }
     // A game played under the old options must not be ranked under the new ones.
     const bool wasUnranked = IsGameUnranked();
-    if (!ApplyOptionsWindow(dialog)) return false;
+    bool templatesSaved = true;
+    if (!ApplyOptionsWindow(dialog, &templatesSaved)) return false;
     snapshot.Taken = false;
     Call(UiHooks.ReloadInterface);
     Call(UiHooks.RequestRedraw);
-    if (SaveSettings()) {
+    // A template that cannot be saved was said already, once: the settings' save (which saves
+    // the templates again) does not say it twice, and the read back would drop the player's edit.
+    if (templatesSaved && SaveSettings()) {
         LoadSettings();
     } else if (!Options.LastPath.empty()) {
         // Reading the old file back would undo the player's change without a word: the new

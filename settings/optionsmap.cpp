@@ -114,11 +114,13 @@ constexpr TOptionControl kControls[] = {
     {"cbDClColor", &O::mpDColor, K::Combo},
 };
 
-constexpr const char* kIrcTypes[] = {"mIRC color format ( CTRL+K# )", "CGI color format ( %C# )", "TXT no color"};
-constexpr const char* kIrcColours[] = {"##",  "Black", "Navy", "Green",   "Red",  "Maroon", "Purple", "Orange",
-                                       "Yellow", "Lime", "Teal", "Aqua", "Blue", "Fuchsia", "Grey", "Silver"};
-constexpr const char* kChartColours[] = {"White", "Aqua",   "Yellow",  "Lime",   "Silver", "Teal", "Grey",
-                                         "Green", "Red",    "Purple",  "Fuchsia", "Maroon", "Blue", "Navy"};
+constexpr const char* kIrcTypes[] = {"mIRC color format ( CTRL+K# )", "CGI color format ( %C# )",
+                                     "TXT no color"};
+constexpr const char* kIrcColours[] = {"##",     "Black",   "Navy",   "Green", "Red",  "Maroon",
+                                       "Purple", "Orange",  "Yellow", "Lime",  "Teal", "Aqua",
+                                       "Blue",   "Fuchsia", "Grey",   "Silver"};
+constexpr const char* kChartColours[] = {"White", "Aqua", "Yellow", "Lime",    "Silver", "Teal", "Grey",
+                                         "Green", "Red",  "Purple", "Fuchsia", "Maroon", "Blue", "Navy"};
 constexpr const char* kSkins[] = {"Minesweeper Quorlet - Mutation 3.1", "Minesweeper Quorlet - Mutation 98"};
 constexpr const char* kTimerSkins[] = {"Minesweeper Original", "Quorlet - Predator Number Skin"};
 
@@ -251,19 +253,24 @@ void StoreControl(TOptionsControls& controls, const TOptionControl& c) {
     }
 }
 
-void AfterStore(TOptionsControls& controls, TAfterStore step) {
+// False when a template could not be saved (the player is told).
+bool AfterStore(TOptionsControls& controls, TAfterStore step) {
     switch (step) {
     case A::ShowPlayerName: controls.ShowPlayerName(); break;
-    case A::SaveTemplates:
+    case A::SaveTemplates: {
         CountersTemplateLines = MemoLines(controls.Text("mtemplate"));
-        SaveCountersTemplate();
+        bool saved = SaveCountersTemplate();
         AutosaveTemplateLines = MemoLines(controls.Text("auttempl"));
-        SaveAutosaveTemplate();
-        break;
+        saved = SaveAutosaveTemplate() && saved;
+        // One message for the two files: a full disk fails them both.
+        if (!saved) ShowMessageBox(UIText("0290"));
+        return saved;
+    }
     case A::SetGameLevel: GameLevel = Options.doStartUpMode; break;
     case A::RebuildCounters: RefreshCountersForward(); break;
     case A::None: break;
     }
+    return true;
 }
 
 } // namespace
@@ -298,7 +305,8 @@ std::span<const TOptionControl> OptionControls() {
 std::span<const char* const> OptionItems(std::string_view control) {
     if (control == "cbIRCtypes") return kIrcTypes;
     if (control == "cbColor1" || control == "cbColor2") return kIrcColours;
-    if (control == "cbMpColor" || control == "cbLClColor" || control == "cbRClColor" || control == "cbDClColor")
+    if (control == "cbMpColor" || control == "cbLClColor" || control == "cbRClColor" ||
+        control == "cbDClColor")
         return kChartColours;
     if (control == "skinBox") return kSkins;
     if (control == "skinTimer") return kTimerSkins;
@@ -309,7 +317,8 @@ std::string CutToCharacters(const std::string& text, std::size_t count) {
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         // A byte that does not continue a UTF-8 sequence starts a character.
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == count) return text.substr(0, i);
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == count)
+            return text.substr(0, i);
     }
     return text;
 }
@@ -341,11 +350,12 @@ void LoadOptionsControls(TOptionsControls& controls) {
     controls.DrawTimer();
 }
 
-bool ApplyOptionsWindow(TOptionsControls& controls) {
+bool ApplyOptionsWindow(TOptionsControls& controls, bool* templatesSaved) {
+    if (templatesSaved) *templatesSaved = true;
     for (const TOptionControl& c : kControls) {
         try {
             StoreControl(controls, c);
-            AfterStore(controls, c.After);
+            if (!AfterStore(controls, c.After) && templatesSaved) *templatesSaved = false;
         } catch (const std::exception& e) {
             DebugLog(std::string("#options not applied: control ") + c.Control + ": " + e.what());
             return false;

@@ -99,7 +99,9 @@ void LoadOptionsControls(TOptionsControls& controls);
 
 // Controls to record in the table's order with the extra steps after their fields. Returns
 // false after logging "#" and the control's name when a control fails: fields stored before it
-// keep their new values, later ones are not stored.
-bool ApplyOptionsWindow(TOptionsControls& controls);
+// keep their new values, later ones are not stored. The templates saved on the way that cannot
+// be saved are said, "Cannot save file" (once for both), and `templatesSaved` (when given)
+// becomes false; every control is still stored.
+bool ApplyOptionsWindow(TOptionsControls& controls, bool* templatesSaved = nullptr);
 
 } // namespace quorlet

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "core/FData.h"
 #include "core/autosave.h"
@@ -477,7 +478,23 @@ bool SaveSettings() {
     return templatesSaved;
 }
 
-void LoadSettings() {
+void MakeSettingsFolderChanges(TSettingsFolderChanges& changes) {
+    const TSettingsFolderChanges made = std::exchange(changes, {});
+    if (made.englishFile) InstallEnglishLanguageFile();
+    if (!made.rejectedFile.empty()) {
+        std::error_code ec;
+        if (fs::exists(made.rejectedFile, ec)) KeepRejectedFile(made.rejectedFile);
+    }
+    if (made.debugLog) SaveDebugLog();
+}
+
+void LoadSettings(TSettingsFolderChanges* deferred) {
+    // Made at once unless the caller defers them.
+    TSettingsFolderChanges now;
+    TSettingsFolderChanges& changes = deferred ? *deferred : now;
+    const auto change = [&] {
+        if (!deferred) MakeSettingsFolderChanges(changes);
+    };
     // Read on every path, even a first start or a rejected file, so that the save at the end
     // of the run never writes the default over the player's template; none keeps the default.
     if (std::error_code ec; fs::exists(fs::u8path(AutosaveTemplatePath()), ec)) LoadAutosaveTemplate();
@@ -495,7 +512,8 @@ void LoadSettings() {
             ClearCountersTemplate(); // a first start: nothing to load, and nothing to report
         if (path.empty()) {
             // A first start: give the player the template to translate.
-            InstallEnglishLanguageFile();
+            changes.englishFile = true;
+            change();
             ApplyDefaultsAndTexts();
             RestoreWindowPositions();
             LoadOptionsWindow();
@@ -538,7 +556,8 @@ void LoadSettings() {
             } else if (key == "CSO") {
                 if (value != MakeOptionsChecksum()) {
                     file.close();
-                    KeepRejectedFile(path);
+                    changes.rejectedFile = path;
+                    change();
                     ApplyDefaultsAndTexts();
                     return;
                 }
@@ -558,12 +577,16 @@ void LoadSettings() {
         try {
             std::error_code ec;
             // The next save would overwrite what could not be read: keep it aside first.
-            if (!path.empty() && fs::exists(path, ec)) KeepRejectedFile(path);
+            if (!path.empty() && fs::exists(path, ec)) {
+                changes.rejectedFile = path;
+                change();
+            }
             ApplyDefaultsAndTexts();
         } catch (...) {
             DebugLog("#defaults not applied: " + CurrentErrorText());
         }
-        SaveDebugLog();
+        changes.debugLog = true;
+        change();
         return;
     }
 

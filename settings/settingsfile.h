@@ -17,10 +17,22 @@ constexpr const char* kSettingsFileName = "quorlet.dat";
 // file", once, and returns false.
 bool SaveSettings();
 
+// What a settings read changes in the program folder: the English language file of a first
+// start, a rejected settings file kept aside, the dated debug log of a file that cannot be read.
+struct TSettingsFolderChanges {
+    bool englishFile = false;
+    std::string rejectedFile;
+    bool debugLog = false;
+};
+
 // Reads the settings file into Options, or applies the defaults when there is none. A file that
 // fails its checksum or cannot be read is kept under a dated backup name and the defaults apply.
-// Logs, never throws.
-void LoadSettings();
+// With `deferred`, what the read would change in the folder is noted there instead, for
+// MakeSettingsFolderChanges once the start may write (a start that is refused writes nothing
+// into the running game's folder). Logs, never throws.
+void LoadSettings(TSettingsFolderChanges* deferred = nullptr);
+// Makes the changes a deferred settings read noted, and forgets them.
+void MakeSettingsFolderChanges(TSettingsFolderChanges& changes);
 
 // The checksum text of Options as it stands: byte sum of the texts, then the flag weights.
 std::string MakeOptionsChecksum();

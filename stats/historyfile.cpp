@@ -208,6 +208,7 @@ struct TDamagedCopy {
     bool copied = false;
     bool stopped = false;
     std::string why;
+    std::string unsynced; // logged on the window's thread
 };
 
 // Cuts the file back to its first `size` bytes in place: the bytes kept are not rewritten, so
@@ -252,10 +253,11 @@ void HandleDamagedFile(std::size_t validBytes, const std::string& copyName, cons
     // window is not held while it is copied.
     auto work = [job](const std::atomic<bool>& stop) {
         job->writer.WriteFrom(job->in.get(), &stop);
-        job->copied = job->writer.Commit(&job->why);
+        job->copied = job->writer.Commit(&job->why, &job->unsynced);
         job->stopped = !job->copied && stop;
     };
     auto done = [job, validBytes, copy, path, found] {
+        if (!job->unsynced.empty()) DebugLog("#" + job->unsynced);
         std::string failure;
         if (job->stopped) {
             // The program ends: the file stays as it was found, for the next start to copy.

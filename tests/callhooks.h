@@ -14,5 +14,8 @@ std::function<void(const char* path, int flags)>& BeforeOpen();
 std::function<void(const char* path)>& AfterStat();
 // Called with the length copy_file_range is about to be asked for.
 std::function<void(std::size_t length)>& BeforeCopyRange();
+// When not 0, copy_file_range fails with this errno (EXDEV: the kernel cannot copy between the
+// two files) instead of copying.
+int& CopyRangeError();
 
 } // namespace quorlet::test

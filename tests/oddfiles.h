@@ -85,6 +85,7 @@ inline std::vector<TOddNode> OddNodes() {
                  fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
              if (fd >= 0) ::close(fd);
              const bool moved = bound && ::rename(address.sun_path, path.c_str()) == 0;
+             if (bound && !moved) ::unlink(address.sun_path); // another file system: it stays here
              ::rmdir(folder);
              return moved;
          }},

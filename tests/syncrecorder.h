@@ -17,5 +17,7 @@ std::vector<std::string>& DataSyncedFiles();
 std::vector<std::string>& SyncedPaths();
 // Called, when set, with the path fsync is about to flush, before it flushes.
 std::function<void(const std::string&)>& BeforeFsync();
+// When not empty, fsync of this path (resolved, without a trailing "/") fails with EIO.
+std::string& FailingFsyncPath();
 
 } // namespace quorlet::test

@@ -73,7 +73,7 @@ class TEnvironment {
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGlobals();
         ResetUiHooks();
@@ -91,13 +91,24 @@ protected:
     void TearDown() override {
         std::error_code ec;
         std::filesystem::remove_all(home_, ec);
+        for (const std::string& path : beside_)
+            std::filesystem::remove_all(path, ec);
         ResetUiHooks();
     }
     // The test's program folder, with a trailing "/".
     std::string Home() const { return home_.string() + "/"; }
+    // A path beside the program folder: its name followed by `suffix` (no trailing "/"). What
+    // the test makes there goes with the folder, whatever the test comes to.
+    std::string BesideHome(const std::string& suffix) {
+        beside_.push_back(home_.string() + suffix);
+        std::error_code ec;
+        std::filesystem::remove_all(beside_.back(), ec);
+        return beside_.back();
+    }
 
-private:
+  private:
     std::filesystem::path home_;
+    std::vector<std::string> beside_;
 };
 
 } // namespace quorlet::test

@@ -25,6 +25,11 @@ std::function<void(std::size_t)>& BeforeCopyRange() {
     return hook;
 }
 
+int& CopyRangeError() {
+    static int code = 0;
+    return code;
+}
+
 } // namespace quorlet::test
 
 // Stand in for the C library's calls in this test program.
@@ -41,6 +46,10 @@ extern "C" int stat(const char* path, struct stat* status) noexcept {
 extern "C" ssize_t copy_file_range(int in, off64_t* inAt, int out, off64_t* outAt, size_t length,
                                    unsigned int flags) {
     if (quorlet::test::BeforeCopyRange()) quorlet::test::BeforeCopyRange()(length);
+    if (const int code = quorlet::test::CopyRangeError()) {
+        errno = code;
+        return -1;
+    }
     return static_cast<ssize_t>(::syscall(SYS_copy_file_range, in, inAt, out, outAt, length, flags));
 }
 

@@ -3,6 +3,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace quorlet::test {
@@ -20,6 +21,11 @@ std::vector<std::string>& SyncedPaths() {
 std::function<void(const std::string&)>& BeforeFsync() {
     static std::function<void(const std::string&)> hook;
     return hook;
+}
+
+std::string& FailingFsyncPath() {
+    static std::string path;
+    return path;
 }
 
 namespace {
@@ -45,6 +51,10 @@ extern "C" int fdatasync(int fd) {
 
 extern "C" int fsync(int fd) {
     if (std::string path = quorlet::test::PathOf(fd); !path.empty()) {
+        if (path == quorlet::test::FailingFsyncPath()) {
+            errno = EIO;
+            return -1;
+        }
         if (quorlet::test::BeforeFsync()) quorlet::test::BeforeFsync()(path);
         quorlet::test::SyncedPaths().push_back(std::move(path));
     }

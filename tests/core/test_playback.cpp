@@ -2,6 +2,10 @@
 // buttons, and whole games recorded live and played back to the same end.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -555,6 +559,57 @@ TEST_F(PlaybackTest, FileThatDoesNotLoadIsRefused) {
     EXPECT_EQ(ReplayMode, 0);
     EXPECT_FALSE(OpenReplayFile(Home() + "missing.qvf"));
     EXPECT_EQ(messages.size(), 2u);
+}
+
+// What OpenReplayFile shows for `file` to a player who may not read it. Root reads every file,
+// so a root test opens it in a child process of its own as the user nobody.
+std::string MessageForAnotherUser(const std::string& file) {
+    int channel[2];
+    if (::pipe(channel) != 0) return "<no pipe>";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        std::string shown;
+        UiHooks.ShowMessageBox = [&shown](const std::string& text) { shown += text; };
+        OpenReplayFile(file);
+        const bool sent =
+            ::write(channel[1], shown.data(), shown.size()) == static_cast<ssize_t>(shown.size());
+        ::_exit(sent ? 0 : 4);
+    }
+    ::close(channel[1]);
+    std::string shown;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? shown : "<child failed>";
+}
+
+// Fault guarded: a video that could not be read (no permission, a fifo, gone) was called "IS
+// NOT CORRECT ... replay file", as if its bytes were no video.
+TEST_F(PlaybackTest, AVideoThatCannotBeReadIsSaidSoWithTheReason) {
+    LiveGame game;
+    PlayBeginnerGame(game, false);
+    const std::string locked = Home() + "locked.qvf";
+    ASSERT_TRUE(SaveReplayFile(locked));
+    ::chmod(locked.c_str(), 0);
+    const std::string fifo = Home() + "fifo.qvf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto said = [](const std::string& file, const std::string& why) {
+        return "File \"" + file + "\"\r\n\r\ncannot be read (" + why + ")";
+    };
+    EXPECT_EQ(MessageForAnotherUser(locked), said(locked, "cannot open: Permission denied"));
+    ReplayMode = 1;
+    EXPECT_FALSE(OpenReplayFile(fifo));
+    EXPECT_FALSE(OpenReplayFile(Home() + "gone.qvf"));
+    EXPECT_EQ(messages, (std::vector<std::string>{said(fifo, "not a regular file"),
+                                                  said(Home() + "gone.qvf", "no such file")}));
+    EXPECT_EQ(ReplayMode, 0);
+    EXPECT_EQ(newGames, 2);
 }
 
 // ---- The save command's name ----

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "callhooks.h"
+#include "core/FData.h"
 #include "core/safewrite.h"
 #include "oddfiles.h"
 #include "syncrecorder.h"
@@ -330,6 +331,28 @@ TEST_F(SafeWriteTest, EveryFolderMadeIsPutOnTheDisk) {
     EXPECT_NE(error.find("file/below"), std::string::npos) << error;
 }
 
+// A folder that could not be synced after a save was passed over in silence, and the save said
+// it had worked: a power loss could still undo the new name. The file is saved; the folder is
+// said in the log, or, for a writer off the window's thread, handed to the caller to log.
+TEST_F(SafeWriteTest, AFolderThatCannotBeSyncedIsSaid) {
+    DebugWindowOn = 1;
+    const std::string home = Home().substr(0, Home().size() - 1);
+    test::FailingFsyncPath() = home;
+    std::string unsynced;
+    const bool logged = SafeWriteFile(Home() + "a.dat", "new");
+    TSafeFileWriter writer(Home() + "b.dat");
+    writer.Write("new");
+    const bool handed = writer.Commit(nullptr, &unsynced);
+    test::FailingFsyncPath().clear();
+    EXPECT_TRUE(logged);
+    EXPECT_TRUE(handed);
+    EXPECT_EQ(Read(Home() + "a.dat"), "new");
+    const std::string line = "folder not written to the disk: " + home + ": ";
+    ASSERT_EQ(DebugLogLines.size(), 1u);
+    EXPECT_NE(DebugLogLines[0].find("#" + line), std::string::npos) << DebugLogLines[0];
+    EXPECT_EQ(unsynced.rfind(line, 0), 0u) << unsynced;
+}
+
 TEST_F(SafeWriteTest, ACopyIsStreamedWholeAndRefusesWhatIsNoRegularFile) {
     const std::string source = Home() + "source.dat";
     std::string bytes;
@@ -360,6 +383,32 @@ TEST_F(SafeWriteTest, ACopyIsStreamedWholeAndRefusesWhatIsNoRegularFile) {
     EXPECT_EQ(Read(Home() + "kept.dat"), "kept");
     for (const auto& e : fs::directory_iterator(Home()))
         EXPECT_FALSE(IsSafeWriteTempName(e.path().filename().string())) << e.path();
+}
+
+// Where the kernel cannot copy between the two files (another file system: EXDEV), the copy
+// goes through a buffer: each piece of data must land where it stood, after the holes of a
+// sparse file too, or the copy is no copy.
+TEST_F(SafeWriteTest, ASparseFileIsCopiedByteForByteByTheKernelOrThroughABuffer) {
+    const std::string source = Home() + "sparse.dat";
+    {
+        const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        // A hole first, data, a hole, data, and a hole at the end.
+        for (const off_t at : {off_t{1} << 20, off_t{3} << 20})
+            ASSERT_EQ(::pwrite(fd, "damaged", 7, at), 7);
+        ASSERT_EQ(::ftruncate(fd, off_t{5} << 20), 0);
+        ::close(fd);
+    }
+    const std::string bytes = Read(source);
+    for (const int error : {0, EXDEV}) {
+        SCOPED_TRACE(error ? "through a buffer" : "by the kernel");
+        test::CopyRangeError() = error;
+        std::string why;
+        const bool copied = SafeCopyFile(source, Home() + "copy.dat", &why);
+        test::CopyRangeError() = 0;
+        ASSERT_TRUE(copied) << why;
+        EXPECT_TRUE(Read(Home() + "copy.dat") == bytes) << "not the same bytes";
+    }
 }
 
 // The copy of a damaged history ran on after the program ended, in pieces of up to a gigabyte.

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/shell.h"
-#include "settings/fileassoc.h"
 #include "desktopentry.h"
 #include "oddfiles.h"
+#include "settings/fileassoc.h"
 #include "testutil.h"
 
 namespace quorlet::test {
@@ -43,8 +43,10 @@ class ShellTest : public EngineTest {
     }
     void TearDown() override {
         ::setenv("PATH", oldPath.c_str(), 1);
-        if (oldData.empty()) ::unsetenv("XDG_DATA_HOME");
-        else ::setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+        if (oldData.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", oldData.c_str(), 1);
         EngineTest::TearDown();
     }
     bool Logged(const std::string& text) const {
@@ -79,8 +81,15 @@ TEST_F(ShellTest, TheFeedbackSubjectCarriesThePlayerNameEncoded) {
 }
 
 TEST_F(ShellTest, ExecArgumentsSurviveBlanksQuotesAndShellCharacters) {
-    const char* arguments[] = {"/usr/bin/quorlet", "/home/a b/quorlet", "it's \"here\"", "$HOME", "`id`",
-                               "C:\\games\\q", "100%", "a;b|c&d", ""};
+    const char* arguments[] = {"/usr/bin/quorlet",
+                               "/home/a b/quorlet",
+                               "it's \"here\"",
+                               "$HOME",
+                               "`id`",
+                               "C:\\games\\q",
+                               "100%",
+                               "a;b|c&d",
+                               ""};
     for (const char* argument : arguments) {
         SCOPED_TRACE(argument);
         const std::string exec = DesktopEntryValue(DesktopExecArgument(argument));
@@ -94,7 +103,8 @@ TEST_F(ShellTest, ALauncherStartsTheTargetInItsFolderWithItsArguments) {
     const std::string text = DesktopShortcutText("/opt/my games/quorlet", "DEBUGMODE  x\\y", "/icons/q.png");
     EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_EQ(KeyValue(text, "Type"), "Application");
-    EXPECT_EQ(ParseExec(KeyValue(text, "Exec")), (std::vector<std::string>{"/opt/my games/quorlet", "DEBUGMODE", "x\\y"}));
+    EXPECT_EQ(ParseExec(KeyValue(text, "Exec")),
+              (std::vector<std::string>{"/opt/my games/quorlet", "DEBUGMODE", "x\\y"}));
     EXPECT_EQ(KeyValue(text, "Path"), "/opt/my games");
     EXPECT_EQ(KeyValue(text, "Icon"), "/icons/q.png");
     EXPECT_EQ(KeyValue(DesktopShortcutText("/q", "", ""), "Icon"), "<missing>");
@@ -119,6 +129,28 @@ TEST_F(ShellTest, TheDesktopShortcutReplacesAnOlderOneAndIsExecutable) {
     EXPECT_EQ(files, 1);
     EXPECT_FALSE(CreateDesktopShortcut("/opt/q/quorlet", Home() + "no/such/folder/q.lnk", ""));
     EXPECT_TRUE(Logged("desktop shortcut creation fail"));
+}
+
+// An older launcher that is a symbolic link is replaced by the new launcher, as an older file
+// is; the link is not followed: the file it names (a player's own, or none) stays as it was.
+TEST_F(ShellTest, AnOlderLauncherThatIsALinkIsReplacedNotWrittenThrough) {
+    const std::string file = Home() + "Minesweeper Quorlet.desktop";
+    const std::string target = Home() + "elsewhere/notes.txt";
+    fs::create_directories(Home() + "elsewhere");
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a link to nothing" : "a link to a file");
+        fs::remove(file);
+        fs::remove(target);
+        if (!dangling) std::ofstream(target) << "the player's";
+        fs::create_symlink(target, file);
+        ASSERT_TRUE(CreateDesktopShortcut("/opt/q/quorlet", Home() + "Minesweeper Quorlet.lnk", ""));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_EQ(ReadFileText(file), DesktopShortcutText("/opt/q/quorlet", "", ""));
+        if (dangling)
+            EXPECT_FALSE(fs::exists(target));
+        else
+            EXPECT_EQ(ReadFileText(target), "the player's");
+    }
 }
 
 // The launcher's old file was removed whatever it was: a fifo, a device or an empty folder of
@@ -150,7 +182,8 @@ TEST_F(ShellTest, RegisteringWritesThePackageAndTheEntryThenRunsTheInstalledTool
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     RegisterVideoFileType();
     RegisterVideoFileType();
-    ASSERT_EQ(shown, (std::vector<std::string>{"QVF extension registration done", "QVF extension registration done"}));
+    ASSERT_EQ(shown, (std::vector<std::string>{"QVF extension registration done",
+                                               "QVF extension registration done"}));
     EXPECT_EQ(ReadFileText(data + "/mime/packages/quorlet-qvf.xml"), QvfMimePackageText());
     const std::string entry = ReadFileText(data + "/applications/quorlet.desktop");
     EXPECT_EQ(ParseExec(KeyValue(entry, "Exec")), (std::vector<std::string>{ExecutablePath(), "%f"}));
@@ -164,14 +197,17 @@ TEST_F(ShellTest, RegisteringWritesThePackageAndTheEntryThenRunsTheInstalledTool
     const std::string calls = ReadFileText(Home() + "calls.txt");
     EXPECT_NE(calls.find("update-mime-database " + data + "/mime\n"), std::string::npos);
     EXPECT_NE(calls.find("update-desktop-database " + data + "/applications\n"), std::string::npos);
-    EXPECT_NE(calls.find(std::string("xdg-mime default quorlet.desktop ") + kQvfMimeType + "\n"), std::string::npos);
+    EXPECT_NE(calls.find(std::string("xdg-mime default quorlet.desktop ") + kQvfMimeType + "\n"),
+              std::string::npos);
 }
 
 TEST_F(ShellTest, AnExecutablePathWithBlanksAndQuotesStaysOneQuotedArgument) {
     const std::string entry = QvfDesktopEntryText("/home/Ann Lee/My \"Games\"/quorlet", "");
-    EXPECT_EQ(ParseExec(KeyValue(entry, "Exec")), (std::vector<std::string>{"/home/Ann Lee/My \"Games\"/quorlet", "%f"}));
+    EXPECT_EQ(ParseExec(KeyValue(entry, "Exec")),
+              (std::vector<std::string>{"/home/Ann Lee/My \"Games\"/quorlet", "%f"}));
     // Quoted even when nothing needs it, and the case is kept.
-    EXPECT_EQ(KeyValue(QvfDesktopEntryText("/opt/Quorlet/quorlet", ""), "Exec"), "\"/opt/Quorlet/quorlet\" %f");
+    EXPECT_EQ(KeyValue(QvfDesktopEntryText("/opt/Quorlet/quorlet", ""), "Exec"),
+              "\"/opt/Quorlet/quorlet\" %f");
 }
 
 TEST_F(ShellTest, AFolderThatCannotBeWrittenIsReportedAsAFailure) {

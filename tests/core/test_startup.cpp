@@ -2,6 +2,10 @@
 // and the name line's mouse tag.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -71,24 +75,40 @@ TEST_F(StartupTest, AFailedStepIsReportedWithItsNumberAndTheStartRunsOn) {
 }
 
 TEST_F(StartupTest, FirstArgumentIsSortedByWhatItNames) {
+    // Guards against a folder, fifo or device named like a video starting the game without a
+    // word, and a path that cannot be looked up being passed over as if it did not exist.
     std::ofstream(Home() + "game.QvF") << "x";
     std::ofstream(Home() + "notes.txt") << "x";
+    std::ofstream(Home() + "\xff\xfe vid\xe9o.qvf") << "x";
     std::filesystem::create_directories(Home() + "folder.qvf");
+    std::filesystem::create_directories(Home() + "folder");
+    ::mkfifo((Home() + "fifo.qvf").c_str(), 0600);
+    std::filesystem::create_symlink("/dev/null", Home() + "null.qvf");
+    std::filesystem::create_symlink("loop.qvf", Home() + "loop.qvf");
+    const std::string device = Home() + "device.qvf";
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     struct Case {
         std::string argument;
         uint8_t debugMode, replayMode;
         bool kept;
-        bool message;
+        std::string message; // after "File \"<argument>\"\r\n\r\n"; empty: none
     };
-    const Case cases[] = {
-        {"", 0, 0, false, false},
-        {"debugmode", 1, 0, false, false},
-        {"DebugMode", 1, 0, false, false},
-        {Home() + "game.QvF", 0, 1, true, false},
-        {Home() + "notes.txt", 0, 0, false, true},
-        {Home() + "missing.qvf", 0, 0, false, false},
-        {Home() + "folder.qvf", 0, 0, false, false},
+    std::vector<Case> cases = {
+        {"", 0, 0, false, ""},
+        {"debugmode", 1, 0, false, ""},
+        {"DebugMode", 1, 0, false, ""},
+        {Home() + "game.QvF", 0, 1, true, ""},
+        {Home() + "\xff\xfe vid\xe9o.qvf", 0, 1, true, ""},
+        {Home() + "notes.txt", 0, 0, false, "is not a Quorlet Video File (.QVF)"},
+        {Home() + "missing.qvf", 0, 0, false, ""},
+        {Home() + "notes.txt/inside.qvf", 0, 0, false, ""},
+        {Home() + "folder.qvf", 0, 0, false, "is not a file: it is a folder"},
+        {Home() + "folder", 0, 0, false, "is not a file: it is a folder"},
+        {Home() + "fifo.qvf", 0, 0, false, "is not a file: it is a fifo"},
+        {Home() + "null.qvf", 0, 0, false, "is not a file: it is a device"},
+        {Home() + "loop.qvf", 0, 0, false, "cannot be read (Too many levels of symbolic links)"},
     };
+    if (haveDevice) cases.push_back({device, 0, 0, false, "is not a file: it is a device"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         DebugModeFlag = ReplayMode = 0;
@@ -97,9 +117,9 @@ TEST_F(StartupTest, FirstArgumentIsSortedByWhatItNames) {
         EXPECT_EQ(DebugModeFlag, c.debugMode);
         EXPECT_EQ(ReplayMode, c.replayMode);
         EXPECT_EQ(StartupVideoFile, c.kept ? c.argument : std::string());
-        ASSERT_EQ(messages.size(), c.message ? 1u : 0u);
-        if (c.message) {
-            EXPECT_EQ(messages[0], "File \"" + c.argument + "\"\r\n\r\nis not a Quorlet Video File (.QVF)");
+        ASSERT_EQ(messages.size(), c.message.empty() ? 0u : 1u);
+        if (!c.message.empty()) {
+            EXPECT_EQ(messages[0], "File \"" + c.argument + "\"\r\n\r\n" + c.message);
         }
     }
 }

@@ -27,7 +27,7 @@ TEST(CustomBoardTest, MineLimitChecksAndStandardSizes) {
         const char* error;
     };
     const Case cases[] = {
-        {8, 8, 64, "0044"}, {8, 8, 63, ""},     {8, 8, 0, "0044"},    {7, 8, 10, "0042"},
+        {8, 8, 64, "0044"},  {8, 8, 63, ""},     {8, 8, 0, "0044"},    {7, 8, 10, "0042"},
         {31, 8, 10, "0042"}, {8, 7, 10, "0043"}, {8, 31, 900, "0043"}, {30, 30, 891, ""},
     };
     for (const Case& c : cases)
@@ -55,12 +55,12 @@ TEST(CustomBoardTest, PresetNamesRoundTrip) {
         {"16X16-40MINES_(15,625).QBP", true, 16, 16, 40},
         {"/a/b-c/30x16-98mines_(20,416).qbp", true, 30, 16, 98},
         {"99x99-9999mines_(1).qbp", true, 99, 99, 9999}, // the spin edits clamp it
-        {"9x9-11_(13,580).qbp", false},                // no "mines_("
-        {"x9-11mines_(13,580).qbp", false},            // "x" first
-        {"ax9-11mines_(13,580).qbp", false},           // no number before "x"
-        {"9_(x9-11mines_(1).qbp", false},              // "_(" too early
-        {"8x8-1mines_(01,562).qbp", true, 8, 8, 1},    // the shortest name: every mark at its edge
-        {"9x-9-11mines_(13,580).qbp", false},          // empty height
+        {"9x9-11_(13,580).qbp", false},                  // no "mines_("
+        {"x9-11mines_(13,580).qbp", false},              // "x" first
+        {"ax9-11mines_(13,580).qbp", false},             // no number before "x"
+        {"9_(x9-11mines_(1).qbp", false},                // "_(" too early
+        {"8x8-1mines_(01,562).qbp", true, 8, 8, 1},      // the shortest name: every mark at its edge
+        {"9x-9-11mines_(13,580).qbp", false},            // empty height
         {"", false},
         // Every mark in place and every number converts: read as it stands, the spin edit clamps.
         {"8x8-123456mines_(00,000).qbp", true, 8, 8, 123456},
@@ -101,6 +101,15 @@ TEST_F(BoardPresetTest, PresetsAreWrittenListedAndDeletedInTheirFolder) {
     DeleteBoardPreset("OLD.QBP");
     DeleteBoardPreset("../board_presets/.hidden.qbp"); // a path, not a name: ignored
     EXPECT_EQ(ListBoardPresets(), (std::vector<std::string>{".hidden.qbp", "9x9-11mines_(13,580).qbp"}));
+    // A folder of a preset's name is no preset: it stays, and the failure is logged (the list
+    // still shows what was not deleted), not shown.
+    DebugWindowOn = 1;
+    DeleteBoardPreset("dir.qbp");
+    EXPECT_TRUE(fs::is_directory(Home() + "board_presets/dir.qbp"));
+    ASSERT_EQ(DebugLogLines.size(), 1u);
+    EXPECT_NE(DebugLogLines[0].find("#board preset not deleted: " + Home() + "board_presets/dir.qbp: "),
+              std::string::npos)
+        << DebugLogLines[0];
     EXPECT_TRUE(messages.empty());
 }
 

@@ -21,6 +21,7 @@
 #include "core/autosave.h"
 #include "core/boardfile.h"
 #include "core/debuglog.h"
+#include "core/pluginguard.h"
 #include "core/programfolder.h"
 #include "core/qvf.h"
 #include "core/safewrite.h"
@@ -227,7 +228,7 @@ TEST_F(KeptFilesTest, WithoutAProgramFolderNoFileIsReadOrWritten) {
     const std::string cwd = Home() + "cwd/";
     fs::create_directories(cwd);
     const std::vector<std::pair<std::string, std::string>> files = {
-        {"stats.dat", std::string(50, '\x11')},   // damaged, as far as a reader can tell
+        {"stats.dat", std::string(50, '\x11')}, // damaged, as far as a reader can tell
         {"quorlet.dat", "doTimer=0\r\n"},
         {"_counter_template.txt", "A|1\r\n"},
         {"_english.lng", "0290=Not this one\r\n"},
@@ -266,7 +267,7 @@ TEST_F(KeptFilesTest, StartUpRemovesTheTemporariesOfInterruptedWritesAndNothingE
     for (const char* folder : {"boards/Ann", "replays/deeper/still", "screenshots", "board_presets"})
         fs::create_directories(Home() + folder);
     // A folder outside, reached only through a link.
-    const std::string outside = Home().substr(0, Home().size() - 1) + "-outside/";
+    const std::string outside = BesideHome("-outside") + "/";
     fs::create_directories(outside);
     fs::create_directory_symlink(outside, Home() + "linked");
     Write(outside + ".a.qvf.abcdef.quorlet-tmp", "kept");
@@ -325,7 +326,6 @@ TEST_F(KeptFilesTest, StartUpRemovesTheTemporariesOfInterruptedWritesAndNothingE
     EXPECT_TRUE(fs::is_directory(Home() + ".folder.abcdef.quorlet-tmp"));
     EXPECT_TRUE(fs::is_symlink(Home() + ".link.abcdef.quorlet-tmp"));
     EXPECT_EQ(Read(outside + ".a.qvf.abcdef.quorlet-tmp"), "kept");
-    fs::remove_all(outside);
 }
 
 // A kill while the desktop launcher or the file type's files were written left their temporaries
@@ -337,7 +337,7 @@ TEST_F(KeptFilesTest, TheDesktopsFoldersLoseOnlyTheProgramsOldTemporaries) {
     const std::vector<std::string> gone = {".Minesweeper Quorlet.desktop.AbCdEf.quorlet-tmp",
                                            ".quorlet-qvf.xml.x9Y8z7.quorlet-tmp"};
     const std::vector<std::string> kept = {
-        ".other.desktop.tmp.AbCdEf",            // the earlier form: any program's
+        ".other.desktop.tmp.AbCdEf", // the earlier form: any program's
         "notes.txt",
         "sub/.quorlet.desktop.AbCdEf.quorlet-tmp", // nothing is written below the folder
     };
@@ -351,7 +351,9 @@ TEST_F(KeptFilesTest, TheDesktopsFoldersLoseOnlyTheProgramsOldTemporaries) {
         }
     Write(shared + young, "half");
     fs::create_symlink(shared + "notes.txt", shared + ".a.desktop.linked.quorlet-tmp");
-    ASSERT_EQ(::utimensat(AT_FDCWD, (shared + ".a.desktop.linked.quorlet-tmp").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, (shared + ".a.desktop.linked.quorlet-tmp").c_str(), old, AT_SYMLINK_NOFOLLOW),
+        0);
 
     RemoveOldTemporariesIn(shared);
     for (const std::string& name : gone)
@@ -360,6 +362,34 @@ TEST_F(KeptFilesTest, TheDesktopsFoldersLoseOnlyTheProgramsOldTemporaries) {
         EXPECT_EQ(Read(shared + name), "half") << name;
     EXPECT_TRUE(fs::exists(shared + young));
     EXPECT_TRUE(fs::is_symlink(shared + ".a.desktop.linked.quorlet-tmp"));
+}
+
+// A temporary is old enough to go beside a running game (or in the desktop's folders) from the
+// moment it is exactly as old as the limit; one second younger it may still be a live write's.
+TEST_F(KeptFilesTest, ATemporaryGoesOnceItIsExactlyAsOldAsTheLimit) {
+    SystemTimeSource = [] { return TSystemTime{2026, 3, 0, 5, 14, 7, 9, 0}; };
+    const std::time_t now = 1772719629; // 2026-03-05 14:07:09 UTC
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> clean;
+    } removers[] = {
+        {"beside another game", [](const std::string& folder) { RemoveStaleTemporaries(folder, true); }},
+        {"in a desktop's folder", [](const std::string& folder) { RemoveOldTemporariesIn(folder); }},
+    };
+    const std::string atLimit = Home() + ".a.qvf.AbCdEf.quorlet-tmp",
+                      younger = Home() + ".b.qvf.AbCdEf.quorlet-tmp";
+    for (const auto& r : removers) {
+        SCOPED_TRACE(r.what);
+        for (const auto& [path, age] :
+             {std::pair{atLimit, kLiveTemporarySeconds}, {younger, kLiveTemporarySeconds - 1}}) {
+            Write(path, "half");
+            const timespec times[2] = {{now - age, 0}, {now - age, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+        r.clean(Home());
+        EXPECT_FALSE(fs::exists(atLimit));
+        EXPECT_TRUE(fs::exists(younger));
+    }
 }
 
 struct TWriterCase {
@@ -688,6 +718,36 @@ TEST_F(FileWritersTest, EveryWriterKeepsTheOwnerOfTheFileItReplaces) {
     }
 }
 
+// Run as root in a player's folder, the program made new files and folders that belonged to
+// root (the settings, "stats.dat", "replays/", the boards and their folder ...), and the
+// player's own later saves of them failed. What it makes new there gets the folder's owner and
+// group, as a replaced file keeps its own.
+TEST_F(FileWritersTest, WhatRootMakesInAPlayersFolderIsThePlayers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    std::vector<TFileWriter> writers = Writers();
+    writers.push_back({"a won game's history", "stats.dat",
+                       [] {
+                           Options.doHistoryLog = true;
+                           return AppendHistoryRecord();
+                       },
+                       true});
+    writers.push_back({"a folder of the automatic saving", "replays",
+                       [] { return !AutosaveFolder("PATH=replays").empty(); }, true});
+    for (const TFileWriter& w : writers) {
+        SCOPED_TRACE(w.what);
+        EmptyHomeFor("");
+        ASSERT_EQ(::chown(Home().c_str(), 4321, 4322), 0);
+        ASSERT_TRUE(w.write());
+        ASSERT_TRUE(fs::exists(Home() + w.file));
+        for (const auto& entry : fs::recursive_directory_iterator(Home())) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 4321u) << entry.path();
+            EXPECT_EQ(st.st_gid, 4322u) << entry.path();
+        }
+    }
+}
+
 // A power loss could undo a name the program had just made or removed: a rejected settings file
 // kept aside came back in its place, a cleared history came back, and a new folder vanished
 // with the files saved in it. Each such change of a folder reaches the disk before the call
@@ -724,6 +784,22 @@ TEST_F(FileWritersTest, EveryNameMadeOrRemovedReachesTheDisk) {
         {"the screenshots folder", [] { ASSERT_FALSE(ScreenshotFolder().empty()); }, {{home, 1}}},
         {"the presets folder", [] { ASSERT_TRUE(SaveBoardPreset(9, 9, 10)); }, {{home, 1}}},
         {"a folder of the automatic saving", [] { AutosaveFolder("PATH=replays"); }, {{home, 1}}},
+        {"a board preset deleted",
+         [this] {
+             fs::create_directories(Home() + "board_presets");
+             Write(Home() + "board_presets/9x9-10mines_(12,345).qbp", kBoardPresetBody);
+             DeleteBoardPreset("9x9-10mines_(12,345).qbp");
+             ASSERT_FALSE(fs::exists(Home() + "board_presets/9x9-10mines_(12,345).qbp"));
+         },
+         {{home + "/board_presets", 1}}},
+        {"the plug-in marker removed",
+         [this] {
+             TPluginGuard guard(Home(), Home() + "plugins/");
+             ASSERT_TRUE(guard.MayStart("a.so"));
+             guard.Started();
+             ASSERT_FALSE(fs::exists(Home() + kPluginMarkerName));
+         },
+         {{home, 2}}}, // the marker's rename, then its removal
         {"the program folder",
          [this] {
              TEnv env("QUORLET_HOME", (Home() + "new/deeper").c_str());

@@ -214,7 +214,7 @@ class ApplyTextsWindowsTest : public test::EngineTest {
 };
 
 TEST_F(ApplyTextsWindowsTest, StartUpHookFillsTheMainAndDebugWindows) {
-    main = std::make_unique<TMain>(QString());
+    main = std::make_unique<TMain>();
     main->show();
     main->ExpertBtnClick(); // a wide board: no menu shortening
     debug = std::make_unique<Tdebug>(main.get());
@@ -236,14 +236,14 @@ TEST_F(ApplyTextsWindowsTest, LanguageFileNamedInTheSettingsReachesTheMenusAtSta
     SaveSettings();
     std::ofstream(Home() + "deutsch.lng", std::ios::binary) << "0226=Spiel\r\n0237=Beenden\r\n";
     Options = tOptionsSet{};
-    main = std::make_unique<TMain>(QString());
+    main = std::make_unique<TMain>();
     EXPECT_EQ(main->GameMnu->title().toStdString(), "Spiel");
     EXPECT_EQ(main->ExitBtn->text().toStdString(), "Beenden");
     EXPECT_EQ(main->HelpMnu->title().toStdString(), "Help");
 }
 
 TEST_F(ApplyTextsWindowsTest, NarrowBoardShortensLongCaptionsToTheWindowWidth) {
-    main = std::make_unique<TMain>(QString());
+    main = std::make_unique<TMain>();
     main->show();
     ASSERT_LT(LastColumn, 11);
     SetText("0249", "Hilfe und Informationen");

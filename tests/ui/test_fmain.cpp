@@ -255,7 +255,7 @@ TEST_F(MainWindowTest, TimerTickAdvancesTheClockAndTheLed) {
 }
 
 TEST_F(MainWindowTest, FirstArgumentDebugModeInAnyCase) {
-    Open(QStringLiteral("debugmode"));
+    Open("debugmode");
     EXPECT_EQ(DebugModeFlag, 1);
     EXPECT_TRUE(StartupVideoFile.empty());
     EXPECT_TRUE(messages.empty());
@@ -277,7 +277,7 @@ TEST_F(MainWindowTest, FirstArgumentFilesByTheirEnding) {
         SCOPED_TRACE(c.argument);
         messages.clear();
         ResetGlobals();
-        Open(QString::fromStdString(c.argument));
+        Open(c.argument);
         EXPECT_EQ(ReplayMode, c.replayMode);
         EXPECT_EQ(!StartupVideoFile.empty(), c.kept);
         ASSERT_EQ(messages.size(), c.messages);
@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, FirstArgumentFilesByTheirEnding) {
 // through a link to the folder, or with another TMPDIR, ran as a second game on it.
 TEST_F(MainWindowTest, ASecondInstanceOnTheFolderIsRefusedWhateverItsSpellingAndSavesNothing) {
     namespace fs = std::filesystem;
-    const std::string link = Home().substr(0, Home().size() - 1) + "-link";
+    const std::string link = BesideHome("-link");
     fs::create_directory_symlink(Home(), link);
     const std::string otherTemp = Home() + "other-tmp";
     fs::create_directories(otherTemp);
@@ -328,7 +328,6 @@ TEST_F(MainWindowTest, ASecondInstanceOnTheFolderIsRefusedWhateverItsSpellingAnd
     first.close();
     EXPECT_TRUE(fs::exists(Home() + "quorlet.dat"));
     EXPECT_TRUE(fs::exists(Home() + "/_debug_protocol_last.txt"));
-    fs::remove(link);
 }
 
 // The variables of a second start were put back only when every check passed: a failed one

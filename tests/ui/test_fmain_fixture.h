@@ -28,7 +28,7 @@ class MainWindowTest : public test::EngineTest {
         window.reset();
         EngineTest::TearDown();
     }
-    TMain& Open(const QString& argument = {}) {
+    TMain& Open(const std::string& argument = {}) {
         window = std::make_unique<TMain>(argument);
         window->show();
         return *window;
@@ -40,10 +40,13 @@ class MainWindowTest : public test::EngineTest {
             .convertToFormat(QImage::Format_RGB32);
     }
     QImage GrabGlyph(TImageView* led, int i) {
-        return led->grab(QRect(i * kLedWidth, 0, kLedWidth, kLedHeight)).toImage().convertToFormat(QImage::Format_RGB32);
+        return led->grab(QRect(i * kLedWidth, 0, kLedWidth, kLedHeight))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
     static bool SamePixels(const QImage& a, const QImage& b) {
-        return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+        return a.size() == b.size() &&
+               a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
     }
     QPoint CellCentre(int c, int r) const { return QPoint(c * kCellSize + 8, r * kCellSize + 8); }
     // Left clicks on the board, as a player makes them, on safe cells until the game is won.

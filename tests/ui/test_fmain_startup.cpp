@@ -134,7 +134,8 @@ namespace {
 // socket file outlived its instance and had to be told apart from a live one).
 TEST_F(MainWindowTest, TheFolderLockIsOnePerFolderAndEndsWithItsProcess) {
     namespace fs = std::filesystem;
-    const std::string link = Home().substr(0, Home().size() - 1) + "-link/";
+    // Inside the folder, so that it goes with the folder whatever the test comes to.
+    const std::string link = Home() + "link/";
     fs::create_directory_symlink(Home(), link.substr(0, link.size() - 1));
     const std::string other = Home() + "other/";
     fs::create_directories(other);
@@ -157,7 +158,12 @@ TEST_F(MainWindowTest, TheFolderLockIsOnePerFolderAndEndsWithItsProcess) {
         EXPECT_TRUE(later.HoldsFolder());
         EXPECT_TRUE(later.OthersRunning());
     }
-    EXPECT_TRUE(fs::is_regular_file(Home() + TSingleInstance::kLockFileName));
+    // The lock is the folder's own: nothing is made in it.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Home()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"link", "other"}));
 
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -201,31 +207,29 @@ TEST_F(MainWindowTest, TheFolderLockIsOnePerFolderAndEndsWithItsProcess) {
     TSingleInstance after;
     ASSERT_TRUE(after.Open(Home()));
     EXPECT_TRUE(after.HoldsFolder());
-    fs::remove(link.substr(0, link.size() - 1));
 }
 
-// A fifo, a folder or a link in the lock file's place is never used (nor waited on) and stays.
-TEST_F(MainWindowTest, AnythingButARegularFileInTheLockFilesPlaceIsLeftAlone) {
+// A path that is no folder cannot be locked: the start is told why (and goes on without the
+// test), and the node stays as it was.
+TEST_F(MainWindowTest, APathThatIsNoFolderCannotBeLockedAndSaysWhy) {
     namespace fs = std::filesystem;
-    const std::string lock = Home() + TSingleInstance::kLockFileName;
-    const std::string target = Home() + "target";
-    std::ofstream(target) << "kept";
+    const std::string path = Home() + "not-a-folder";
     const std::function<void()> makers[] = {
-        [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
-        [&] { fs::create_directory(lock); },
-        [&] { fs::create_symlink(target, lock); },
+        [&] { std::ofstream(path) << "kept"; },
+        [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+        [&] { fs::create_symlink(Home() + "missing", path); },
     };
     for (const auto& make : makers) {
-        fs::remove_all(lock);
+        fs::remove_all(path);
         make();
-        const auto kind = fs::symlink_status(lock).type();
+        const auto kind = fs::symlink_status(path).type();
         TSingleInstance instance;
         std::string problem;
-        EXPECT_FALSE(instance.Open(Home(), &problem));
-        EXPECT_NE(problem.find(lock), std::string::npos) << problem;
-        EXPECT_EQ(fs::symlink_status(lock).type(), kind);
+        EXPECT_FALSE(instance.Open(path, &problem));
+        EXPECT_FALSE(instance.Usable());
+        EXPECT_NE(problem.find(path), std::string::npos) << problem;
+        EXPECT_EQ(fs::symlink_status(path).type(), kind);
     }
-    EXPECT_EQ(test::ReadFileText(target), "kept");
 }
 
 // Only five names were cleaned, and at once: a kill's temporary of any other file stayed for
@@ -254,10 +258,12 @@ TEST_F(MainWindowTest, TheStartRemovesTheTemporariesOfInterruptedWritesWhenAlone
 }
 
 // The start cleaned only the program folder: a kill while the desktop launcher or the file
-// type's files were written left their temporaries in the desktop's folders for good.
+// type's files were written left their temporaries in the desktop's folders for good. The
+// folders stand outside the program folder, whose own clean-up would empty them.
 TEST_F(MainWindowTest, TheStartRemovesOldTemporariesFromTheDesktopsFolders) {
     namespace fs = std::filesystem;
-    const std::string data = Home() + "data/", config = Home() + "config/", desktop = Home() + "Desktop/";
+    const std::string user = BesideHome("-user") + "/";
+    const std::string data = user + "data/", config = user + "config/", desktop = user + "Desktop/";
     for (const std::string& folder : {data + "applications", data + "mime/packages", config, desktop})
         fs::create_directories(folder);
     std::ofstream(config + "user-dirs.dirs") << "XDG_DESKTOP_DIR=\"" << desktop << "\"\n";
@@ -357,7 +363,7 @@ TEST_F(MainWindowTest, AHugeDamagedHistoryIsCopiedOnlyOnceTheWindowIsShown) {
             n += entry.path().filename().string().rfind("stats_corrupt_", 0) == 0;
         return n;
     };
-    window = std::make_unique<TMain>(QString());
+    window = std::make_unique<TMain>();
     EXPECT_EQ(copies(), 0);
     EXPECT_EQ(fs::file_size(Home() + "stats.dat"), 20'000'003u);
     window->show();
@@ -433,12 +439,14 @@ TEST_F(MainWindowTest, ClosingTheWindowStopsTheCopyOfADamagedHistoryAndLeavesNoT
 TEST_F(MainWindowTest, WorkHandedToTheBackgroundAfterTheCloseIsAskedToStopAtOnce) {
     Open();
     window->close();
-    std::atomic<bool> stopped{false};
-    bool followed = false;
-    UiHooks.RunInBackground([&stopped](const std::atomic<bool>& stop) { stopped = stop.load(); },
-                            [&followed] { followed = true; });
-    EXPECT_TRUE(stopped);
-    EXPECT_TRUE(followed);
+    // Shared with the work and its end: a thread started after all runs them later (the
+    // window's end waits for it), when this test's own variables are gone.
+    const auto stopped = std::make_shared<std::atomic<int>>(-1); // -1: not run
+    const auto followed = std::make_shared<std::atomic<bool>>(false);
+    UiHooks.RunInBackground([stopped](const std::atomic<bool>& stop) { *stopped = stop.load() ? 1 : 0; },
+                            [followed] { *followed = true; });
+    EXPECT_EQ(stopped->load(), 1) << "-1: the work was left to a thread; 0: it was not asked to stop";
+    EXPECT_TRUE(followed->load());
 }
 
 // The window's own cursor picture was read by the picture reader from "cursor.bmp": a fifo of
@@ -474,7 +482,7 @@ TEST_F(MainWindowTest, APaintFirstStartPaintsTheWindowThenReadsTheHistory) {
                       static_cast<std::streamsize>(bytes.size()));
         }
     }
-    window = std::make_unique<TMain>(QStringLiteral("debugmode"), nullptr, TMain::TStartupPaint::PaintFirst);
+    window = std::make_unique<TMain>("debugmode", nullptr, TMain::TStartupPaint::PaintFirst);
     ASSERT_TRUE(window->StartedUp());
     EXPECT_EQ(HistoryRecordCount(), 0u);
     EXPECT_EQ(DebugModeFlag, 0) << "the command line comes after the history";

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -28,131 +29,212 @@ namespace {
 
 class FolderLockTest : public MainWindowTest {};
 
-// A child that lives on after a fork without a new program (as a plug-in's helper may), killed
-// with the test whatever happens to it.
-struct TForkedChild {
+// A child that lives on after the game: killed with the test whatever happens to it.
+struct TChildProcess {
     pid_t pid = -1;
-    ~TForkedChild() {
+    ~TChildProcess() {
         if (pid <= 0) return;
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
     }
 };
 
-// The child of a fork without exec kept the lock file open, and with it the locks on its open
-// file description: after the game ended every later start on the folder was refused while
-// the child lived. The child closes its copy; the game's own lock ends with the game.
-TEST_F(FolderLockTest, AChildForkedWithoutANewProgramKeepsNoLockAfterTheGameEnds) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    TForkedChild child;
-    {
-        TSingleInstance game;
-        ASSERT_TRUE(game.Open(Home()));
-        ASSERT_TRUE(game.HoldsFolder());
-        const pid_t parent = ::getpid();
-        child.pid = ::fork();
-        ASSERT_GE(child.pid, 0);
-        if (child.pid == 0) {
-            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(1);
-            if (::write(ready[1], "r", 1) != 1) ::_exit(1);
-            ::pause();
-            ::_exit(0);
-        }
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        // While the game runs, its lock holds.
-        TSingleInstance refused;
-        ASSERT_TRUE(refused.Open(Home()));
-        EXPECT_FALSE(refused.HoldsFolder());
-    }
-    ::close(ready[0]);
-    ::close(ready[1]);
-    TSingleInstance later;
-    ASSERT_TRUE(later.Open(Home()));
-    EXPECT_TRUE(later.HoldsFolder()) << "the child kept the folder locked";
-    EXPECT_FALSE(later.OthersRunning());
-}
-
-// A device or a fifo in the lock file's place was opened for reading and writing before it was
-// told apart from a file (opening a device may act on it). It is left alone, not even opened.
-TEST_F(FolderLockTest, ANodeInTheLockFilesPlaceIsNotEvenOpened) {
-    const std::string lock = Home() + TSingleInstance::kLockFileName;
-    for (const test::TOddNode& node : test::OddNodes()) {
-        SCOPED_TRACE(node.what);
-        std::filesystem::remove_all(lock);
-        if (!node.make(lock)) continue; // a device needs root
-        const test::TNodeId before = test::NodeId(lock);
-        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        ASSERT_GE(watch, 0);
-        ASSERT_GE(::inotify_add_watch(watch, lock.c_str(), IN_OPEN), 0);
-        TSingleInstance instance;
-        std::string problem;
-        EXPECT_FALSE(instance.Open(Home(), &problem));
-        EXPECT_NE(problem.find(lock), std::string::npos) << problem;
-        char events[4096];
-        EXPECT_LT(::read(watch, events, sizeof events), 0) << "the node was opened";
-        ::close(watch);
-        EXPECT_EQ(test::NodeId(lock), before);
-    }
-}
-
-// The first thing a start does in the folder is to take its lock: before it writes there (the
-// English language file, a rejected settings file kept aside) or cleans up, whether the lock file
-// is there already or not. Written first, another game's live files could be changed by a start
-// that is then refused.
-TEST_F(FolderLockTest, TheLockIsTakenBeforeTheStartWritesOrCleansUpInTheFolder) {
-    namespace fs = std::filesystem;
-    const std::string lockName = TSingleInstance::kLockFileName;
+// A child forked without a new program (as a plug-in's helper may) kept the folder's open
+// description, and with it the locks on it: after the game ended every later start on the
+// folder was refused while the child lived. A program the game starts (a desktop tool, a
+// browser) gets no copy at all, and a forked child closes its own.
+TEST_F(FolderLockTest, NoChildKeepsTheFolderLockedAfterTheGameEnds) {
     const struct {
         const char* what;
-        bool lockFileThere;
+        bool newProgram;
+    } cases[] = {{"a child forked without a new program", false}, {"a program the game starts", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ready[2];
+        ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        TChildProcess child;
+        {
+            TSingleInstance game;
+            ASSERT_TRUE(game.Open(Home()));
+            ASSERT_TRUE(game.HoldsFolder());
+            if (c.newProgram) {
+                // posix_spawn runs no fork handler: only the descriptor's own flag keeps it out.
+                const char* argv[] = {"sleep", "1000", nullptr};
+                ASSERT_EQ(
+                    ::posix_spawnp(&child.pid, "sleep", nullptr, nullptr, const_cast<char**>(argv), environ),
+                    0);
+            } else {
+                const pid_t parent = ::getpid();
+                child.pid = ::fork();
+                ASSERT_GE(child.pid, 0);
+                if (child.pid == 0) {
+                    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(1);
+                    if (::write(ready[1], "r", 1) != 1) ::_exit(1);
+                    ::pause();
+                    ::_exit(0);
+                }
+                char byte = 0;
+                ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+            }
+            // While the game runs, its lock holds.
+            TSingleInstance refused;
+            ASSERT_TRUE(refused.Open(Home()));
+            EXPECT_FALSE(refused.HoldsFolder());
+        }
+        ::close(ready[0]);
+        ::close(ready[1]);
+        TSingleInstance later;
+        ASSERT_TRUE(later.Open(Home()));
+        EXPECT_TRUE(later.HoldsFolder()) << "the child kept the folder locked";
+        EXPECT_FALSE(later.OthersRunning());
+    }
+}
+
+// The lock was a file in the folder, opened for reading and writing: a device or a fifo of its
+// name stopped the test (and opening a device may act on it). The lock is the folder's own: no
+// name in the folder is opened for it, whatever stands there, and the lock holds.
+TEST_F(FolderLockTest, NoNameInTheFolderIsOpenedForTheLock) {
+    const std::string name = Home() + ".quorlet.lock"; // the lock file of earlier versions
+    for (const test::TOddNode& node : test::OddNodes()) {
+        SCOPED_TRACE(node.what);
+        std::filesystem::remove_all(name);
+        if (!node.make(name)) continue; // a device needs root
+        const test::TNodeId before = test::NodeId(name);
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, Home().c_str(), IN_OPEN), 0);
+        {
+            TSingleInstance first, second;
+            ASSERT_TRUE(first.Open(Home()));
+            EXPECT_TRUE(first.HoldsFolder());
+            ASSERT_TRUE(second.Open(Home()));
+            EXPECT_FALSE(second.HoldsFolder());
+        }
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+            for (char* at = events; at < events + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                EXPECT_EQ(event->len, 0u) << "opened: " << event->name;
+                at += sizeof(inotify_event) + event->len;
+            }
+        ::close(watch);
+        EXPECT_EQ(test::NodeId(name), before);
+    }
+}
+
+// A lock file deleted, or replaced by a new one, while a game ran (a sync tool, a clean-up of
+// dot files) let a second game run as if alone, and its start deleted the first game's live
+// temporaries. No name in the folder holds the running game's lock.
+TEST_F(FolderLockTest, AFolderEmptiedUnderARunningGameStillRefusesASecondStart) {
+    namespace fs = std::filesystem;
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "each file replaced by a new one" : "every file deleted");
+        window.reset();
+        messages.clear();
+        for (const auto& entry : fs::directory_iterator(Home()))
+            fs::remove_all(entry.path());
+        TSingleInstance running;
+        ASSERT_TRUE(running.Open(Home()));
+        ASSERT_TRUE(running.HoldsFolder());
+        // The running game's files, then what a clean-up leaves of them.
+        std::ofstream(Home() + ".quorlet.lock").flush();
+        std::ofstream(Home() + "quorlet.dat").flush();
+        for (const auto& entry : fs::directory_iterator(Home())) {
+            fs::remove(entry.path());
+            if (replaced) std::ofstream(entry.path()).flush();
+        }
+        // Writes of the running game, still being made.
+        const std::vector<std::string> live = {Home() + ".stats_csv.csv.Ab12Cd.quorlet-tmp",
+                                               Home() + ".quorlet.dat.x9Y8z7.quorlet-tmp"};
+        for (const std::string& path : live)
+            std::ofstream(path) << "half";
+
+        ResetGlobals();
+        Options.LastPath.clear();
+        EXPECT_FALSE(Open().StartedUp());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("Minesweeper Quorlet already running.", 0), 0u);
+        for (const std::string& path : live)
+            EXPECT_EQ(test::ReadFileText(path), "half") << path;
+    }
+}
+
+// Changes made in a folder while it is watched: the names changed, in order.
+class TFolderWatch {
+  public:
+    static constexpr uint32_t kChanges =
+        IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB;
+    explicit TFolderWatch(const std::string& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), kChanges | IN_OPEN) >= 0;
+    }
+    ~TFolderWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TFolderWatch(const TFolderWatch&) = delete;
+    TFolderWatch& operator=(const TFolderWatch&) = delete;
+    bool Watching() const { return watching_; }
+    // The names changed until the folder itself was first opened (its lock), or all of them.
+    std::vector<std::string> Changes(bool untilLocked, bool* locked = nullptr) {
+        std::vector<std::string> names;
+        bool opened = false;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; !(untilLocked && opened) && (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n && !(untilLocked && opened);) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len == 0 && (event->mask & IN_OPEN))
+                    opened = true;
+                else if (event->mask & kChanges)
+                    names.push_back(event->len ? event->name : "");
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        if (locked) *locked = opened;
+        return names;
+    }
+
+  private:
+    int fd_;
+    bool watching_ = false;
+};
+
+// A temporary at `path` old enough to go even beside another game.
+void PlantOldTemporary(const std::string& path) {
+    std::ofstream(path) << "half";
+    const timespec old[2] = {{std::time(nullptr) - kLiveTemporarySeconds - 60, 0},
+                             {std::time(nullptr) - kLiveTemporarySeconds - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+}
+
+// The first thing a start does in the folder is to take its lock, on the folder itself: before
+// it writes there (the English language file, a rejected settings file kept aside) or cleans
+// up. Written first, another game's live files could be changed by a start that is then refused.
+TEST_F(FolderLockTest, TheLockIsTakenBeforeTheStartWritesOrCleansUpInTheFolder) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
         const char* settings; // null: a first start
     } cases[] = {
-        {"a first start", false, nullptr},
-        {"a later start with a rejected settings file", true, "[ENCRYPT]\r\ncsO=12345\r\n"},
+        {"a first start", nullptr},
+        {"a later start with a rejected settings file", "[ENCRYPT]\r\ncsO=12345\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         window.reset();
         for (const auto& entry : fs::directory_iterator(Home()))
             fs::remove_all(entry.path());
-        if (c.lockFileThere) std::ofstream(Home() + lockName).flush();
         if (c.settings) std::ofstream(Home() + "quorlet.dat", std::ios::binary) << c.settings;
-        // A temporary old enough to go even beside another game.
         const std::string stale = Home() + ".stats_csv.csv.Ab12Cd.quorlet-tmp";
-        std::ofstream(stale) << "half";
-        const timespec old[2] = {{std::time(nullptr) - kLiveTemporarySeconds - 60, 0},
-                                 {std::time(nullptr) - kLiveTemporarySeconds - 60, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), old, 0), 0);
+        PlantOldTemporary(stale);
 
-        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        ASSERT_GE(watch, 0);
-        constexpr uint32_t kChanges =
-            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB;
-        ASSERT_GE(::inotify_add_watch(watch, Home().c_str(), kChanges | IN_OPEN), 0);
+        TFolderWatch watch(Home());
+        ASSERT_TRUE(watch.Watching());
         ResetGlobals();
         Options.LastPath.clear();
         EXPECT_TRUE(Open().StartedUp());
         window.reset();
-        std::vector<std::string> before; // the changes made before the lock was taken
-        bool locked = false, changed = false;
-        alignas(inotify_event) char buffer[64 * 1024];
-        for (ssize_t n; !locked && (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
-            for (char* at = buffer; at < buffer + n && !locked;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                const std::string name = event->len ? event->name : "";
-                if (name == lockName && (event->mask & (IN_CREATE | IN_OPEN)))
-                    locked = true;
-                else if (event->mask & kChanges)
-                    before.push_back(name);
-                changed = changed || (event->mask & kChanges);
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        ::close(watch);
+        bool locked = false;
+        EXPECT_EQ(watch.Changes(true, &locked), std::vector<std::string>{}) << "changed before the lock";
         EXPECT_TRUE(locked);
-        EXPECT_EQ(before, std::vector<std::string>{});
         // The start did write and clean up.
         EXPECT_FALSE(fs::exists(stale));
         if (c.settings) {
@@ -160,6 +242,43 @@ TEST_F(FolderLockTest, TheLockIsTakenBeforeTheStartWritesOrCleansUpInTheFolder) 
         } else {
             EXPECT_TRUE(fs::exists(Home() + "_english.lng"));
         }
+    }
+}
+
+// A refused second start wrote into the running game's folder what its settings read makes
+// there: the English language file of a first start, a rejected settings file moved aside and
+// the dated debug log of one that cannot be read. A refused start changes nothing there.
+TEST_F(FolderLockTest, ARefusedStartWritesNothingInTheRunningGamesFolder) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        const char* settings; // null: none yet, as before the running game's first close
+    } cases[] = {
+        {"no settings yet", nullptr},
+        {"a rejected settings file", "[ENCRYPT]\r\ncsO=12345\r\n"},
+        {"a settings file that cannot be read", "CounterRefresh=many\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        messages.clear();
+        for (const auto& entry : fs::directory_iterator(Home()))
+            fs::remove_all(entry.path());
+        if (c.settings) std::ofstream(Home() + "quorlet.dat", std::ios::binary) << c.settings;
+        PlantOldTemporary(Home() + ".stats_csv.csv.Ab12Cd.quorlet-tmp");
+        TSingleInstance running;
+        ASSERT_TRUE(running.Open(Home()));
+        ASSERT_TRUE(running.HoldsFolder());
+
+        TFolderWatch watch(Home());
+        ASSERT_TRUE(watch.Watching());
+        ResetGlobals();
+        Options.LastPath.clear();
+        EXPECT_FALSE(Open().StartedUp());
+        window.reset();
+        EXPECT_EQ(watch.Changes(false), std::vector<std::string>{});
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("Minesweeper Quorlet already running.", 0), 0u);
     }
 }
 

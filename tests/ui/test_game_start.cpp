@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/FData.h"
+#include "core/test_qvf_fixture.h"
 #include "oddfiles.h"
 #include "settings/options.h"
 #include "settings/settingsfile.h"
@@ -61,28 +62,34 @@ class X11GameStartTest : public test::EngineTest {
         return {};
     }
 
-    // A window of the game shown with the title `title`; empty for none.
-    static QString WindowTitled(qint64 pid, const QString& title) {
+    // A window of the game's that is on screen with the title `name`; empty when none.
+    static QString WindowNamed(qint64 pid, const QString& name) {
         const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                      QStringLiteral("--pid"), QString::number(pid)})
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& id : ids)
-            if (Run({QStringLiteral("getwindowname"), id}) == title) return id;
+            if (Run({QStringLiteral("getwindowname"), id}) == name) return id;
         return {};
     }
 
     // The refusal of a second start: a message box, titled as the program is before its main
     // window names it.
-    static QString RefusalOf(qint64 pid) { return WindowTitled(pid, QStringLiteral("warning")); }
+    static QString RefusalOf(qint64 pid) { return WindowNamed(pid, QStringLiteral("warning")); }
 
-    // The game started on `home` (and the temporary folder `temp`, when given).
-    static std::unique_ptr<QProcess> StartGame(const std::string& home, const std::string& temp = {}) {
+    // The game on `home` (and the temporary folder `temp`, when given), not yet started.
+    static std::unique_ptr<QProcess> GameOn(const std::string& home, const std::string& temp = {}) {
         auto game = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUORLET_HOME"), QString::fromStdString(home));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         if (!temp.empty()) env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temp));
         game->setProcessEnvironment(env);
+        return game;
+    }
+
+    // The game started on `home` (and the temporary folder `temp`, when given).
+    static std::unique_ptr<QProcess> StartGame(const std::string& home, const std::string& temp = {}) {
+        std::unique_ptr<QProcess> game = GameOn(home, temp);
         game->start(QStringLiteral(QUORLET_GAME_BINARY), {});
         return game;
     }
@@ -198,7 +205,7 @@ TEST_F(X11GameStartTest, AnythingInTheCountersTemplatesPlaceLetsTheGameShowItsWi
 // on one folder, whatever its spelling, exactly one runs; the other says so and ends.
 TEST_F(X11GameStartTest, OneProgramFolderRunsOneGameWhateverItsSpelling) {
     WriteQuietSettings(Home());
-    const std::string link = Home().substr(0, Home().size() - 1) + "-link";
+    const std::string link = BesideHome("-link");
     fs::create_directory_symlink(Home(), link);
     const std::string otherTemp = Home() + "other-tmp";
     fs::create_directories(otherTemp);
@@ -240,7 +247,6 @@ TEST_F(X11GameStartTest, OneProgramFolderRunsOneGameWhateverItsSpelling) {
                 game->waitForFinished();
             }
     }
-    fs::remove(link);
 }
 
 // Only the folder is one game's: games on different program folders run side by side.
@@ -284,11 +290,38 @@ TEST_F(X11GameStartTest, TheSignalsOfASessionsEndCloseTheGameAsAltF4Does) {
         Run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
         Run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("c")});
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return WindowTitled(game->processId(), QStringLiteral("Counters")).isEmpty(); }, 5000));
+            [&] { return WindowNamed(game->processId(), QStringLiteral("Counters")).isEmpty(); }, 5000));
         test::ExpectEndedAsAltF4Does(*game, Home(), signal, name);
         EXPECT_NE(test::ReadFileText(Home() + kSettingsFileName).find("\r\ndoShowCounters=0\r\n"),
                   std::string::npos);
     }
+}
+
+// The video's name went through Qt's decoding as UTF-8: a path with other bytes (a name made
+// on a system with another encoding) was not found, and the game started without a word.
+TEST_F(X11GameStartTest, AVideoWhosePathIsNoUtf8PlaysAtTheStart) {
+    WriteQuietSettings(Home());
+    const std::vector<uint8_t> video = test::HandBeginner().Bytes();
+    std::ofstream(Home() + "vid\xe9o \xff.qvf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(video.data()), static_cast<std::streamsize>(video.size()));
+    std::unique_ptr<QProcess> game = GameOn(Home());
+    // QProcess hands its arguments on as UTF-8; a shell gives the game the name's own bytes.
+    game->start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1$(printf 'vid\\351o \\377.qvf')\""),
+                 QStringLiteral(QUORLET_GAME_BINARY), QString::fromStdString(Home())});
+    ASSERT_TRUE(game->waitForStarted(5000));
+    QString main, bar;
+    for (int tenth = 0; tenth < 100 && (main.isEmpty() || bar.isEmpty()); ++tenth) {
+        if (game->waitForFinished(100)) break;
+        if (main.isEmpty()) main = MainWindowOf(game->processId());
+        if (bar.isEmpty())
+            bar = WindowNamed(game->processId(), QStringLiteral("Replay Progress Control Bar"));
+    }
+    EXPECT_FALSE(bar.isEmpty()) << "the playback bar did not show";
+    ASSERT_FALSE(main.isEmpty());
+    EXPECT_EQ(PressAndWaitForEnd(*game, main, QStringLiteral("alt+F4")), 0);
+    EXPECT_NE(test::ReadFileText(Home() + "_debug_protocol_last.txt").find("replay load success"),
+              std::string::npos);
 }
 
 // The game started on the test's program folder with `settings` as its settings file, held

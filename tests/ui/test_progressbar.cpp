@@ -262,7 +262,7 @@ TEST_F(ProgressBarTest, CommandLineVideoPlaysWhenTheBarIsCreated) {
     }
     ResetGlobals();
     Options.LastPath = Home();
-    TMain& w = Open(QString::fromStdString(Home() + "start.qvf"));
+    TMain& w = Open(Home() + "start.qvf");
     ASSERT_EQ(ReplayMode, 1);
     TProgressBar& b = OpenBar();
     EXPECT_EQ(ReplayMode, 1);

@@ -501,8 +501,7 @@ class X11WindowPlacesTest : public X11WindowManagerTest {
         ResetGlobals();
         Options.LastPath = Home();
         std::ofstream(Home() + "_counter_template.txt", std::ios::binary) << "Time| TIME\r\n3BV| BBBV\r\n";
-        windows = std::make_unique<TProgramWindows>(QString::fromStdString(video),
-                                                    TMain::TStartupPaint::PaintFirst);
+        windows = std::make_unique<TProgramWindows>(video, TMain::TStartupPaint::PaintFirst);
         UiHooks.ShowMessageBox = [](const std::string&) {};
         TMain* main = windows->mainWindow.get();
         main->show();

@@ -22,8 +22,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sys/stat.h>
 #include <optional>
+#include <sys/stat.h>
 
 #include "app/settings/FOptions.h"
 #include "desktopentry.h"
@@ -131,7 +131,8 @@ TEST_F(OptionsWindowTest, EachPageOpensAndItsChangeIsAppliedAndSaved) {
         EXPECT_FALSE(options->isVisible());
         EXPECT_TRUE(window->isEnabled());
         EXPECT_TRUE(c.applied());
-        EXPECT_NE(SettingsFile().find(std::string("\r\n") + c.fileLine + "\r\n"), std::string::npos) << c.fileLine;
+        EXPECT_NE(SettingsFile().find(std::string("\r\n") + c.fileLine + "\r\n"), std::string::npos)
+            << c.fileLine;
     }
     // The record read back from the file is what the pages show.
     const tOptionsSet applied = Options;
@@ -367,6 +368,32 @@ TEST_F(OptionsWindowTest, ApplyWhoseSaveFailsKeepsTheChangeAndSaysSo) {
     QTest::mouseClick(options->ApplyBtn, Qt::LeftButton);
     EXPECT_FALSE(options->isVisible());
     EXPECT_NE(SettingsFile().find("\r\ndoShowTenths=1\r\n"), std::string::npos);
+}
+
+// The options' Apply saves the two templates on their own before it saves the settings: a
+// template that could not be saved there was said only in the log. It is said, once, and the
+// Apply stays open with the player's edit, as after a failed save of the settings.
+TEST_F(OptionsWindowTest, ATemplateThatApplyCannotSaveIsSaidOnce) {
+    // Both files written and read back, as after any Apply.
+    UiHooks.ShowOptionsWindow(6);
+    QTest::mouseClick(options->ApplyBtn, Qt::LeftButton);
+    for (const char* name : {"_counter_template.txt", "_autosave_template.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Home() + name;
+        const std::string before = test::ReadFileText(path);
+        messages.clear();
+        UiHooks.ShowOptionsWindow(6);
+        Find<QPlainTextEdit>("mtemplate")->setPlainText("Time|TIME");
+        Find<QPlainTextEdit>("auttempl")->appendPlainText("mode=4\n<mode>\nPATH=custom");
+        ::chmod(path.c_str(), 0444);
+        QTest::mouseClick(options->ApplyBtn, Qt::LeftButton);
+        ::chmod(path.c_str(), 0644);
+        EXPECT_EQ(messages, std::vector<std::string>{"Cannot save file"});
+        EXPECT_EQ(test::ReadFileText(path), before);
+        EXPECT_TRUE(options->isVisible());
+        EXPECT_EQ(CountersTemplateLines, std::vector<std::string>{"Time|TIME"}) << "the edit was read over";
+        QTest::mouseClick(options->CancelBtn, Qt::LeftButton);
+    }
 }
 
 TEST_F(OptionsWindowTest, ApplyOnACustomGameStartsANewGameButNotOnARankedOne) {
