@@ -24,6 +24,7 @@
 #include "settings/options.h"
 #include "settings/settingsfile.h"
 #include "testutil.h"
+#include "ui/signalend.h"
 #include "ui/x11wm.h"
 
 namespace quorlet {
@@ -270,6 +271,35 @@ TEST_F(X11GameStartTest, GamesOnDifferentProgramFoldersRunSideBySide) {
     }
     for (std::size_t i = 0; i < games.size(); ++i)
         EXPECT_EQ(PressAndWaitForEnd(*games[i], shown[i].mainWindow, QStringLiteral("alt+F4")), 0);
+}
+
+// A logout, a shutdown or systemd ends a program with SIGTERM (a terminal's end with SIGHUP,
+// Ctrl+C with SIGINT): the game ended on the spot, and every option changed and every window
+// moved in the session was lost. It closes as Alt+F4 closes it, its files saved, status 0.
+TEST_F(X11GameStartTest, TheSignalsOfASessionsEndCloseTheGameAsAltF4Does) {
+    const std::pair<int, const char*> ends[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+    for (const auto& [signal, name] : ends) {
+        SCOPED_TRACE(name);
+        for (const auto& entry : fs::directory_iterator(Home()))
+            fs::remove_all(entry.path());
+        WriteQuietSettings(Home());
+        const std::unique_ptr<QProcess> game = StartGame(Home());
+        ASSERT_TRUE(game->waitForStarted(5000));
+        QString id;
+        for (int tenth = 0; tenth < 100 && id.isEmpty() && game->state() == QProcess::Running; ++tenth) {
+            game->waitForFinished(100);
+            id = MainWindowOf(game->processId());
+        }
+        ASSERT_FALSE(id.isEmpty()) << "no window";
+        // The player hides the counters window (C): an option changed in the session.
+        Run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+        Run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("c")});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return WindowNamed(game->processId(), QStringLiteral("Counters")).isEmpty(); }, 5000));
+        test::ExpectEndedAsAltF4Does(*game, Home(), signal, name);
+        EXPECT_NE(test::ReadFileText(Home() + kSettingsFileName).find("\r\ndoShowCounters=0\r\n"),
+                  std::string::npos);
+    }
 }
 
 // The video's name went through Qt's decoding as UTF-8: a path with other bytes (a name made
