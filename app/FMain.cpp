@@ -467,7 +467,7 @@ void TMain::FormCreate(const std::string& firstArgument) {
              } else if (instance_->Usable() && !instance_->TakeFolder()) {
                  // Asked again now: one that allows company holds the folder only until it has
                  // read its settings, as this one just did.
-                 ShowMessageBox("Minesweeper Quorlet already running.\r\n\r\nSolutions:\r\n1) Find process "
+                 ShowWarningBox("Minesweeper Quorlet already running.\r\n\r\nSolutions:\r\n1) Find process "
                                 "in the TaskBar.\r\n2) Press Boss-Key [Alt+F2] to show the Minesweeper "
                                 "Quorlet window.\r\n3) Disable Prohibit Multiple Instances option.");
                  DebugLog("#another instance is running: start refused");

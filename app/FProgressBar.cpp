@@ -132,6 +132,9 @@ void TProgressBar::InstallHooks() {
             bar->lProgress->setText(QString::fromStdString(label));
         }
     };
+    UiHooks.SetProgressLabel = [](const std::string& label) {
+        if (TProgressBar* bar = ProgressBarWindow()) bar->lProgress->setText(QString::fromStdString(label));
+    };
     auto otherRect = UiHooks.WindowRect;
     UiHooks.WindowRect = [otherRect](TWindowKind kind) -> std::optional<TWindowRect> {
         if (kind != TWindowKind::ProgressBar) return otherRect ? otherRect(kind) : std::nullopt;

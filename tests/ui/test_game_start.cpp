@@ -46,14 +46,12 @@ class X11GameStartTest : public test::EngineTest {
         return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
     }
 
-    // The game's main window once it is on screen: its title, and larger than the counters
-    // window (which may carry the program's title for a moment while it is made).
+    // The game's main window once it is on screen: its title, no dialog, and larger than the
+    // counters window (which may carry the program's title for a moment while it is made).
     static QString MainWindowOf(qint64 pid) {
-        const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--pid"), QString::number(pid)})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& id : ids) {
-            if (Run({QStringLiteral("getwindowname"), id}) != QStringLiteral("Minesweeper Quorlet")) continue;
+        test::TX11Display x;
+        for (const QString& id : WindowsNamed(pid, QStringLiteral("Minesweeper Quorlet"))) {
+            if (x.IsDialog(id.toUInt())) continue;
             const QString geometry =
                 Run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
             const int at = geometry.indexOf(QStringLiteral("HEIGHT="));
@@ -62,19 +60,26 @@ class X11GameStartTest : public test::EngineTest {
         return {};
     }
 
-    // A window of the game's that is on screen with the title `name`; empty when none.
-    static QString WindowNamed(qint64 pid, const QString& name) {
-        const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--pid"), QString::number(pid)})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& id : ids)
-            if (Run({QStringLiteral("getwindowname"), id}) == name) return id;
+    // The refusal of a second start: a message box with the program's title.
+    static QString RefusalOf(qint64 pid) {
+        test::TX11Display x;
+        for (const QString& id : WindowsNamed(pid, QStringLiteral("Minesweeper Quorlet")))
+            if (x.IsDialog(id.toUInt())) return id;
         return {};
     }
 
-    // The refusal of a second start: a message box, titled as the program is before its main
-    // window names it.
-    static QString RefusalOf(qint64 pid) { return WindowNamed(pid, QStringLiteral("warning")); }
+    // The windows of the game's that are on screen with the title `name`.
+    static QStringList WindowsNamed(qint64 pid, const QString& name) {
+        const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--pid"), QString::number(pid)})
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList named;
+        for (const QString& id : ids)
+            if (Run({QStringLiteral("getwindowname"), id}) == name) named << id;
+        return named;
+    }
+    // A window of the game's that is on screen with the title `name`; empty when none.
+    static QString WindowNamed(qint64 pid, const QString& name) { return WindowsNamed(pid, name).value(0); }
 
     // The game on `home` (and the temporary folder `temp`, when given), not yet started.
     static std::unique_ptr<QProcess> GameOn(const std::string& home, const std::string& temp = {}) {
