@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShowEvent>
 #include <QThread>
 #include <QTimer>
@@ -39,6 +40,7 @@
 #include "core/uihooks.h"
 #include "core/video.h"
 #include "kit/KitTimer.h"
+#include "platform/session.h"
 #include "platform/singleinstance.h"
 #include "platform/x11.h"
 #include "settings/FCap.h"
@@ -89,6 +91,11 @@ TMain::TMain(const std::string& firstArgument, QWidget* parent, TStartupPaint pa
     timer->SetOnTimer([this](QObject*) { timerTimer(); });
     InstallHooks();
     InstallShell();
+#if QT_CONFIG(sessionmanager)
+    // The X11 session manager asks before a logout: what the close would save is saved now.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { CommitSessionData(); });
+#endif
     FormCreate(firstArgument);
     if (paint == TStartupPaint::AllSteps) FinishStartup();
 } catch (...) {
@@ -325,7 +332,8 @@ void TMain::InstallHooks() {
     };
     UiHooks.ConfineCursorToBoard = [] {
         TMain* m = MainWindow();
-        if (!m) return;
+        // A compositor moves no pointer for a program (Qt warns at each try): the options say so.
+        if (!m || !PointerMovable()) return;
         const QRect area(m->box->mapToGlobal(QPoint(0, 0)), m->box->size());
         const QPoint p = QCursor::pos();
         const QPoint clamped(std::clamp(p.x(), area.left(), area.right()),
@@ -462,7 +470,7 @@ void TMain::FormCreate(const std::string& firstArgument) {
              } else if (instance_->Usable() && !instance_->TakeFolder()) {
                  // Asked again now: one that allows company holds the folder only until it has
                  // read its settings, as this one just did.
-                 ShowMessageBox("Minesweeper Quorlet already running.\r\n\r\nSolutions:\r\n1) Find process "
+                 ShowWarningBox("Minesweeper Quorlet already running.\r\n\r\nSolutions:\r\n1) Find process "
                                 "in the TaskBar.\r\n2) Press Boss-Key [Alt+F2] to show the Minesweeper "
                                 "Quorlet window.\r\n3) Disable Prohibit Multiple Instances option.");
                  DebugLog("#another instance is running: start refused");
@@ -573,17 +581,45 @@ void TMain::FormClose() {
     // that failed before its settings were read the player's settings.
     if (!saveOnClose_) return;
     try {
-        SaveSettings();
-        const std::string path = Options.LastPath + "/_debug_protocol_last.txt";
-        if (!Options.LastPath.empty() && SaveDebugLogTo(path))
-            DebugLog("protocol save ok");
-        else
-            DebugLog("protocol save error");
+        SaveSessionFiles();
     } catch (...) {
         SaveDebugLog();
         QCoreApplication::quit();
     }
     instance_->Release();
+}
+
+void TMain::SaveSessionFiles() {
+    SaveSettings();
+    const std::string path = Options.LastPath + "/_debug_protocol_last.txt";
+    if (!Options.LastPath.empty() && SaveDebugLogTo(path))
+        DebugLog("protocol save ok");
+    else
+        DebugLog("protocol save error");
+}
+
+void TMain::CommitSessionData() {
+    if (!saveOnClose_ || closed_) return;
+    DebugLog("session manager: the session may end; settings saved");
+    try {
+        SaveSessionFiles();
+    } catch (...) {
+        SaveDebugLog();
+    }
+}
+
+void CloseForEndSignal(const std::string& signal) {
+    TMain* m = MainWindow();
+    if (!m) {
+        // The windows are not there (yet): nothing to save, the loop ends as it begins.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+        return;
+    }
+    // A second signal while the first closes the window changes nothing.
+    if (m->Closed()) return;
+    DebugLog(signal + " received: closing");
+    m->close();
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
@@ -599,7 +635,14 @@ void TMain::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     // The work waits until the window is on screen and painted: its first expose paints it.
-    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+    if (QWindow* handle = windowHandle()) {
+        handle->installEventFilter(this);
+        // The minimise button of the title bar Qt draws on Wayland minimises the window, not
+        // the widget: seen here only.
+        connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state == Qt::WindowMinimized && !MinimisedStateReported()) WaylandMinimised();
+        });
+    }
     // A window that is never exposed (started minimised) must not hold the work back for good.
     QTimer::singleShot(2000, this, [this] { RunWorkAfterShown(); });
 }
@@ -677,12 +720,17 @@ void TMain::changeEvent(QEvent* event) {
         if (isMinimized() != was) FollowMainWindowState(isMinimized());
         WindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
     }
+    if (event->type() == QEvent::ActivationChange) WaylandActivationChanged();
     // The player brought back a window the boss key could only minimise.
-    if (event->type() == QEvent::WindowStateChange && BossKeyHidden && isVisible() && !isMinimized()) {
-        BossKeyHidden = 0;
-        if (Options.doShowCounters) ShowCountersWindow();
-        DebugLog("boss-key normal mode restored");
-    }
+    if (event->type() == QEvent::WindowStateChange && MinimisedStateReported() && BossKeyHidden &&
+        isVisible() && !isMinimized())
+        BossKeyRestoredByPlayer();
+}
+
+void TMain::BossKeyRestoredByPlayer() {
+    BossKeyHidden = 0;
+    if (Options.doShowCounters) ShowCountersWindow();
+    DebugLog("boss-key normal mode restored");
 }
 
 // ---- Commands ----
@@ -739,12 +787,14 @@ void TMain::ToggleBossKey() {
     if (BossKeyHidden) {
         if (Options.doShowCounters) ShowCountersWindow();
         BossKeyHidden = 0;
+        waylandMinimised_ = false;
         showNormal();
         activateWindow();
         DebugLog("boss-key normal mode restored");
         return;
     }
     NewBtnClick();
+    NoteBossKeyNotGlobal();
     setEnabled(true);
     // Every open secondary window closes (their close handlers give the main window back);
     // one that refuses a close (the About box) is hidden all the same.

@@ -50,6 +50,9 @@ class TMain : public QMainWindow {
     bool StartedUp() const { return startedUp_; }
     // True once the window has closed (the program ends); a window the boss key hid is open.
     bool Closed() const { return closed_; }
+    // What the close saves, saved now without closing (the session manager's commit request):
+    // the settings with the templates, and the debug log. Nothing for a start that may not save.
+    void CommitSessionData();
 
     // ---- Drawing ----
     void RedrawBoard();
@@ -297,10 +300,25 @@ class TMain : public QMainWindow {
     // Opens a web or mail address, ending the running game first when asked.
     void OpenLink(const std::string& url, bool stopClock);
     void WindowStateChanged(Qt::WindowStates oldState);
+    // The boss key's windows brought back by the player, not by the key.
+    void BossKeyRestoredByPlayer();
+    // In a Wayland session the boss key is the menu's: the log says so at its first use.
+    void NoteBossKeyNotGlobal();
+    // Qt's Wayland platform reports a minimise only as its request and never a restore: the
+    // window counts as minimised from the request until the keyboard, gone since, comes back.
+    void WaylandMinimised();
+    void WaylandActivationChanged();
     void BuildPictureMenus();
     void ApplyPictureMenuCaptions();
     // Encodes and saves a capture under the next screenshot name ("jpg" or "bmp").
     void SaveScreenshot(const QImage& capture, bool jpeg);
+    // A capture of the screen; nothing (said to the player) where the screen reads as one
+    // colour, as where the platform gives no pixels.
+    std::optional<QImage> ReadScreen(const QRect& rect);
+    // The window that has the focus (F12, Ctrl+F12): from the screen where it can be read, else
+    // the game's own active window as the game draws it.
+    std::optional<QImage> CaptureForegroundWindow();
+    void SaveForegroundWindow(bool jpeg);
     // The save dialog of a board picture or text, proposing the replay-save name.
     QString AskBoardSaveFile(const char* extension, const char* filter);
     void BuildChatMenu();
@@ -312,6 +330,8 @@ class TMain : public QMainWindow {
     void RunWorkAfterShown();
     void FormCreate(const std::string& firstArgument);
     void FormClose();
+    // The close's files: the settings with the templates, and the debug log.
+    void SaveSessionFiles();
     void ApplyMenuCaptions();
     // The board's surface for drawing inside the board.
     QImage& BoardImage();
@@ -344,6 +364,9 @@ class TMain : public QMainWindow {
     // Ends a piece of background work: waits for its thread, then runs what follows it.
     void FinishBackgroundJob(std::shared_ptr<TBackgroundJob> job);
     std::vector<std::shared_ptr<TBackgroundJob>> background_;
+    bool waylandMinimised_ = false;
+    bool waylandAway_ = false;
+    bool bossKeyNoteLogged_ = false;
     int hintColumn_ = -1;
     int hintRow_ = -1;
     int hintColour_ = 0;
@@ -351,6 +374,10 @@ class TMain : public QMainWindow {
 
 // The main window while it exists (the hooks and the entry reach it here).
 TMain* MainWindow();
+
+// A signal that ends the session (SIGTERM, SIGHUP, SIGINT, named by `signal`) closes the main
+// window as Alt+F4 does; without one the program's loop ends.
+void CloseForEndSignal(const std::string& signal);
 
 // The desktop's folder, where the launcher goes.
 std::string DesktopFolder();

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <array>
+#include <optional>
 
 #include "app/BoardView.h"
 #include "app/FMain.h"
@@ -24,6 +25,8 @@
 #include "core/mousechart.h"
 #include "core/playback.h"
 #include "core/screenshot.h"
+#include "platform/screenportal.h"
+#include "platform/session.h"
 #include "platform/x11.h"
 #include "settings/FCap.h"
 
@@ -214,19 +217,61 @@ void TMain::SaveScreenshot(const QImage& capture, bool jpeg) {
     SaveScreenshotBytes(folder, jpeg ? ".jpg" : ".bmp", bytes);
 }
 
-void TMain::MakeJPGScreenshotBtnClick() {
+std::optional<QImage> TMain::ReadScreen(const QRect& rect) {
+    const QImage capture = CaptureScreenRect(rect);
+    if (capture.isNull()) return capture; // nothing to read: a failed save
+    const QImage rgb = capture.convertToFormat(QImage::Format_RGB888);
+    if (OneColour(rgb.constBits(), rgb.width(), rgb.height(), static_cast<std::size_t>(rgb.bytesPerLine()))) {
+        ReportScreenUnreadable();
+        return std::nullopt;
+    }
+    return capture;
+}
+
+std::optional<QImage> TMain::CaptureForegroundWindow() {
+    if (ScreenReadable()) return ReadScreen(ForegroundWindowRect(this));
+    // The compositor keeps the screen: the game's own active window, as the game draws it.
+    QWidget* active = QApplication::activeWindow();
+    if (!active || !active->isVisible()) active = this;
+    return active->grab().toImage();
+}
+
+void TMain::SaveForegroundWindow(bool jpeg) {
     if (ScreenshotFolder().empty()) return;
-    SaveScreenshot(CaptureScreenRect(ForegroundWindowRect(this)), true);
+    if (const std::optional<QImage> capture = CaptureForegroundWindow()) SaveScreenshot(*capture, jpeg);
+}
+
+void TMain::MakeJPGScreenshotBtnClick() {
+    SaveForegroundWindow(true);
 }
 
 void TMain::MakeBMPScreenshotBtnClick() {
-    if (ScreenshotFolder().empty()) return;
-    SaveScreenshot(CaptureScreenRect(ForegroundWindowRect(this)), false);
+    SaveForegroundWindow(false);
 }
 
 void TMain::MakeFULLScreenshotBtnClick() {
     if (ScreenshotFolder().empty()) return;
-    SaveScreenshot(CaptureScreenRect(WholeScreenRect()), true);
+    if (ScreenReadable()) {
+        if (const std::optional<QImage> capture = ReadScreen(WholeScreenRect()))
+            SaveScreenshot(*capture, true);
+        return;
+    }
+    // The desktop's portal takes the picture, perhaps after asking the player.
+    const QString parent =
+        X11Connection() ? QStringLiteral("x11:%1").arg(static_cast<qulonglong>(winId()), 0, 16) : QString();
+    RequestScreenPicture(this, parent,
+                         [this](TPortalOutcome outcome, const QImage& picture, const QString& detail) {
+                             switch (outcome) {
+                             case TPortalOutcome::Picture:
+                                 if (!ScreenshotFolder().empty()) SaveScreenshot(picture, true);
+                                 break;
+                             case TPortalOutcome::Cancelled: DebugLog("full-screen picture cancelled"); break;
+                             case TPortalOutcome::Failed:
+                             case TPortalOutcome::Unavailable:
+                                 ReportFullScreenUnavailable(detail.toStdString());
+                                 break;
+                             }
+                         });
 }
 
 // ---- Mouse path chart ----

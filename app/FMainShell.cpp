@@ -22,6 +22,7 @@
 #include "kit/KitGlobalHotKey.h"
 #include "kit/KitTimer.h"
 #include "kit/KitTrayIcon.h"
+#include "platform/session.h"
 #include "settings/FCap.h"
 
 namespace quorlet {
@@ -135,7 +136,10 @@ void TMain::InstallShell() {
 
 void TMain::ApplyBossKeyOption() {
     bossBtn->SetHotKey(kBossHotKey);
-    bossBtn->SetActive(Options.doEnableBossKey);
+    // In a Wayland session a grab gets no key while another program has the keyboard (under
+    // XWayland it takes Alt+F2 while the game has it, and a hidden game never gets it back):
+    // the key stays the menu's, which minimises.
+    bossBtn->SetActive(Options.doEnableBossKey && !WaylandSession());
     // While grabbed, the grab's event filter takes every press of the key, so the menu's own
     // Alt+F2 never sees it and one press toggles once.
     BossKeyCanRestore = bossBtn->Registered();
@@ -143,6 +147,13 @@ void TMain::ApplyBossKeyOption() {
 
 void TMain::boss_keyKeyDown() {
     ToggleBossKey();
+}
+
+void TMain::NoteBossKeyNotGlobal() {
+    if (!WaylandSession() || bossKeyNoteLogged_) return;
+    bossKeyNoteLogged_ = true;
+    DebugLog("boss key: Alt+F2 is not global in a Wayland session; it minimises the windows while the game "
+             "has the keyboard");
 }
 
 // ---- Folders, help, links ----
@@ -229,6 +240,10 @@ void TMain::CommunitySite2Click() {
 
 void TMain::WindowStateChanged(Qt::WindowStates oldState) {
     const bool was = oldState & Qt::WindowMinimized;
+    if (!MinimisedStateReported()) {
+        if (isMinimized() && !was) WaylandMinimised();
+        return;
+    }
     if (isMinimized() && !was)
         ApplicationEvents1Minimize();
     else if (!isMinimized() && was)
@@ -254,6 +269,27 @@ void TMain::trayiconMouseDown(Qt::MouseButton button) {
     // Above the other programs' windows, as the stay-on-top switch does.
     raise();
     activateWindow();
+}
+
+// ---- Wayland: minimised and restored ----
+
+void TMain::WaylandMinimised() {
+    if (waylandMinimised_) return;
+    waylandMinimised_ = true;
+    waylandAway_ = !isActiveWindow();
+    ApplicationEvents1Minimize();
+}
+
+void TMain::WaylandActivationChanged() {
+    if (!waylandMinimised_) return;
+    if (!isActiveWindow()) {
+        waylandAway_ = true;
+        return;
+    }
+    if (!waylandAway_) return;
+    waylandMinimised_ = false;
+    ApplicationEvents1Restore();
+    if (BossKeyHidden) BossKeyRestoredByPlayer();
 }
 
 } // namespace quorlet

@@ -147,6 +147,9 @@ void TProgressBar::InstallHooks() {
             bar->lProgress->setText(QString::fromStdString(label));
         }
     };
+    UiHooks.SetProgressLabel = [](const std::string& label) {
+        if (TProgressBar* bar = ProgressBarWindow()) bar->lProgress->setText(QString::fromStdString(label));
+    };
     RegisterPlacedWindow(TWindowKind::ProgressBar, this);
     // Where the player moves it is where it stays, from now on and at the next start.
     WatchWindowMoves(this, [](const QRect&, const QRect& after, bool byPlayer) {

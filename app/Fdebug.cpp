@@ -14,6 +14,7 @@
 #include "core/debuglog.h"
 #include "core/sysinfo.h"
 #include "core/uihooks.h"
+#include "platform/session.h"
 #include "settings/FCap.h"
 #include "settings/options.h"
 #include "stats/counters.h"
@@ -90,7 +91,7 @@ Tdebug::Tdebug(QWidget* opener, QWidget* parent) : QMainWindow(parent, kOwnedWin
 
     UiHooks.DebugLogChanged = [this] { LogChanged(); };
     // FormCreate: from here on the log keeps lines.
-    LogStartupSystemReport(static_cast<uint64_t>(winId()));
+    LogStartupSystemReport(static_cast<uint64_t>(winId()), {}, DisplayKindText().toStdString());
     RefreshLog();
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/clock.h"
 #include "core/debuglog.h"
 #include "core/uihooks.h"
 #include "platform/x11.h"
@@ -75,26 +76,31 @@ void TStartupMessageHold::End(const std::function<bool()>& stillOpen) {
     // window under it and be lost.
     X11TakeInPendingEvents(QEventLoop::ExcludeUserInputEvents);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // Those passes kept the keys and clicks back; the display's events are handled again only
-    // after a wake-up, which nothing new on the display may bring.
-    if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher()) dispatcher->wakeUp();
-    QCoreApplication::processEvents();
     std::vector<std::string> held;
     held.swap(held_);
-    if (stillOpen && !stillOpen()) return;
-    if (held.empty()) return;
-    // A box blocks the window under it as it opens, and the window manager gives it the keyboard
-    // only a moment later: what the player types or clicks on the window meanwhile is kept and
-    // handed on once the boxes are answered. Once a box is in front, the window is blocked as
+    // With a message to show, what the player did on the window meanwhile waits for its answer:
+    // a click on the board must not start a game behind the box. A box blocks the window under
+    // it as it opens, and the window manager gives it the keyboard only a moment later: what
+    // reaches the window till then is kept too. Once a box is in front, the window is blocked as
     // under any box.
     std::optional<TX11InputKeeper> keeper;
-    if (window_)
+    if (window_ && !held.empty())
         keeper.emplace(static_cast<uint32_t>(window_->winId()), [] {
             const QWindow* box = QGuiApplication::modalWindow();
             return !box || QGuiApplication::focusWindow() != box;
         });
-    for (const std::string& text : held)
-        ShowMessageBox(text);
+    // Those passes kept the keys and clicks back; the display's events are handled again only
+    // after a wake-up, which nothing new on the display may bring.
+    if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher()) dispatcher->wakeUp();
+    QCoreApplication::processEvents();
+    if (stillOpen && !stillOpen()) return;
+    if (held.empty()) return;
+    {
+        // No game clock runs behind a box (a video named on the command line waits too).
+        const TGameTimerPause pause;
+        for (const std::string& text : held)
+            ShowMessageBox(text);
+    }
     if (!keeper) return;
     // A key handed on before the window is active again would find no shortcut.
     QTimer limit;

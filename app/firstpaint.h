@@ -16,15 +16,16 @@ void ShowAndAwaitFirstPaint(QWidget* window);
 
 // From the main window's first paint to the end of the start, while the player may already
 // type and click on it: the start's messages (ShowMessageBox) wait, for a box would block the
-// main window and its keys and clicks would be lost. End() hands on what the player did
-// meanwhile, in order, once the window manager's focus has been taken (a key handled before it
-// would miss its shortcut), and then shows the messages; without End() they are dropped. What
-// reaches the window while a message's box opens, before the box is in front, is handed on once
-// the boxes are answered.
+// main window and its keys and clicks would be lost. End() takes the window manager's focus
+// first (a key handled before it would miss its shortcut), then shows the messages, with no game
+// clock running behind them, and hands on what the player did on `window` meanwhile, in order,
+// once they are answered: a click made as the window appeared must not start a game behind a
+// box. What reaches the window while a box opens, before it is in front, is handed on with it.
+// Without messages the input is handed on at once; without End() the messages are dropped.
 class TStartupMessageHold {
   public:
-    // `window`, when given, is the one the player types and clicks on (else only the input of
-    // the time before End() is handed on).
+    // `window`, when given, is the one the player types and clicks on (else what the player did
+    // before End() is handled before the messages show).
     explicit TStartupMessageHold(QWidget* window = nullptr);
     ~TStartupMessageHold();
     TStartupMessageHold(const TStartupMessageHold&) = delete;

@@ -11,6 +11,7 @@
 #include "core/commandline.h"
 #include "core/startup.h"
 #include "kit/KitStartup.h"
+#include "platform/endsignals.h"
 #include "platform/warmup.h"
 
 namespace {
@@ -47,6 +48,9 @@ int main(int argc, char* argv[]) {
     QApplication app(qtArgc, qtArgv.data());
     // Desktops match the windows to the installed menu entry (and its icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUORLET_APP_ID));
+    // The signals a session's end sends close the game as Alt+F4 does, its files saved.
+    quorlet::TEndSignals endSignals(
+        [](int signal) { quorlet::CloseForEndSignal(quorlet::TEndSignals::Name(signal)); });
     quorlet::TWarmUp sessionBus(quorlet::ConnectSessionBus);
     try {
         // Provisional title: the main window sets the real one during its creation.
@@ -59,9 +63,10 @@ int main(int argc, char* argv[]) {
         // The windows in their fixed order; the main window is on screen, at its saved place,
         // before the others are built, and no input is handled until they all exist.
         quorlet::TProgramWindows windows(line.firstArgument, quorlet::TMain::TStartupPaint::PaintFirst);
-        // The main window is on screen already; a player who closed it during the start has
-        // the program end at once, so it is not shown again here.
-        if (!windows.StartedUp()) return 0;
+        // The main window is on screen already; a player who closed it during the start (or a
+        // signal that did) has the program end at once: the close's quit may have come before
+        // the loop below, which would not see it.
+        if (!windows.StartedUp() || windows.mainWindow->Closed()) return 0;
         return app.exec();
     } catch (...) {
         quorlet::ReportApplicationInitFailure();

@@ -5,8 +5,11 @@
 #include <QLayout>
 #include <QPointer>
 
+#include <algorithm>
+
 #include "app/FMain.h"
 #include "app/secondary.h"
+#include "platform/session.h"
 
 namespace quorlet {
 namespace {
@@ -24,9 +27,10 @@ class TMessageBox : public QMessageBox {
         bold.setBold(true);
         const QFontMetrics metrics(bold);
         const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+        const int room = std::max(metrics.horizontalAdvance(title) + kFrameControlsLines * metrics.height(),
+                                  QtTitleBarClientWidth(title));
         if (auto* row = findChild<QDialogButtonBox*>())
-            row->setMinimumWidth(metrics.horizontalAdvance(title) + kFrameControlsLines * metrics.height() -
-                                 margins.left() - margins.right());
+            row->setMinimumWidth(room - margins.left() - margins.right());
     }
 
   protected:

@@ -7,15 +7,22 @@
 #include <QImageReader>
 
 #include "app/messagebox.h"
+#include "core/newgame.h"
 #include "core/uihooks.h"
 
 namespace quorlet {
 
 void InstallQtUiHooks() {
-    UiHooks.ShowMessageBox = [](const std::string& text) {
-        AskMessageBox(MessageOwner(), QMessageBox::Information, QApplication::applicationDisplayName(),
-                      QString::fromStdString(text), QMessageBox::Yes);
+    // The application's title also before the main window has named the program (the folder,
+    // plug-in and second-start messages of the start).
+    const auto box = [](QMessageBox::Icon icon, QMessageBox::StandardButton button) {
+        return [icon, button](const std::string& text) {
+            AskMessageBox(MessageOwner(), icon, QString::fromStdString(ApplicationTitle()),
+                          QString::fromStdString(text), button);
+        };
     };
+    UiHooks.ShowMessageBox = box(QMessageBox::Information, QMessageBox::Yes);
+    UiHooks.ShowWarningBox = box(QMessageBox::Warning, QMessageBox::Ok);
     UiHooks.CopyTextToClipboard = [](const std::string& text) {
         if (QClipboard* clipboard = QGuiApplication::clipboard())
             clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);

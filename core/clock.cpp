@@ -40,6 +40,14 @@ void DisableGameTimer() {
     if (UiHooks.SetGameTimer) UiHooks.SetGameTimer(false);
 }
 
+TGameTimerPause::TGameTimerPause() : wasRunning_(GameTimerEnabled != 0) {
+    if (wasRunning_) DisableGameTimer();
+}
+
+TGameTimerPause::~TGameTimerPause() {
+    if (wasRunning_ && !GameTimerEnabled) EnableGameTimer();
+}
+
 void StartGameClock() {
     if (GameTimerEnabled) return;
     SetClock(0, 0);

@@ -14,6 +14,19 @@ void SetClock(uint16_t seconds, uint8_t hundredths);
 void EnableGameTimer();
 void DisableGameTimer();
 
+// Holds the periodic timer off while it lives (a box waits for the player); then it runs again
+// when it ran before. The clock is left alone.
+class TGameTimerPause {
+  public:
+    TGameTimerPause();
+    ~TGameTimerPause();
+    TGameTimerPause(const TGameTimerPause&) = delete;
+    TGameTimerPause& operator=(const TGameTimerPause&) = delete;
+
+  private:
+    bool wasRunning_;
+};
+
 // Clock to 0.00 and the timer on, unless the timer already runs.
 void StartGameClock();
 // Disables the timer during playback; ends the game unless the first click is still pending.

@@ -105,11 +105,21 @@ void ReopenDebugLog() {
     DebugLogEarlyLines.clear();
 }
 
-void ShowMessageBox(const std::string& text) {
+namespace {
+void ShowBox(const std::function<void(const std::string&)>& hook, const std::string& text) {
     try {
-        if (UiHooks.ShowMessageBox) UiHooks.ShowMessageBox(text);
+        if (hook) hook(text);
     } catch (...) {
     }
+}
+} // namespace
+
+void ShowMessageBox(const std::string& text) {
+    ShowBox(UiHooks.ShowMessageBox, text);
+}
+
+void ShowWarningBox(const std::string& text) {
+    ShowBox(UiHooks.ShowWarningBox, text);
 }
 
 void ClearDebugLog() {

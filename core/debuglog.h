@@ -23,6 +23,8 @@ void ReopenDebugLog();
 
 // The one information dialog; goes through the UI hook (nothing without a window).
 void ShowMessageBox(const std::string& text);
+// The warning dialog, likewise.
+void ShowWarningBox(const std::string& text);
 
 // Empties the log, then logs "protocol cleared" (the debug window's Clear command).
 void ClearDebugLog();

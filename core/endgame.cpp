@@ -15,8 +15,8 @@
 #include "settings/FCap.h"
 #include "stats/chatformat.h"
 #include "stats/counters.h"
-#include "stats/highscores.h"
 #include "stats/gamerecord.h"
+#include "stats/highscores.h"
 #include "stats/historyfile.h"
 
 namespace quorlet {
@@ -165,6 +165,10 @@ void GameWon() {
     DisableGameTimer();
     RequestRedraw();
     if (ReplayMode) {
+        if (VideoEventCount < kVideoSlots && UiHooks.SetProgressLabel) {
+            const TVideoEvent& last = VideoEvents[VideoEventCount];
+            UiHooks.SetProgressLabel(FormatGameTime(last.seconds, last.hundredths));
+        }
         if (UiHooks.DrawTimer) UiHooks.DrawTimer();
     } else {
         DebugLog(UIText("0007") + " " + FormatGameTime(GameClock.seconds, GameClock.hundredths) + " " +

@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +11,7 @@
 
 #include "core/FData.h"
 #include "core/boardfile.h"
+#include "core/debuglog.h"
 
 namespace quorlet {
 
@@ -99,6 +101,28 @@ bool EncodeJpeg(const uint8_t* rgb, int width, int height, std::size_t stride, s
     std::free(buffer);
     if (!ok && error) *error = message[0] ? message : "JPEG encoding failed";
     return ok;
+}
+
+bool OneColour(const uint8_t* rgb, int width, int height, std::size_t stride) {
+    if (width <= 0 || height <= 0) return false;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* line = rgb + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width; ++x)
+            if (std::memcmp(line + 3 * x, rgb, 3) != 0) return false;
+    }
+    return true;
+}
+
+void ReportScreenUnreadable() {
+    const std::string text = "The screen cannot be read in this session: no picture was saved.";
+    DebugLog("#" + text);
+    ShowMessageBox(text);
+}
+
+void ReportFullScreenUnavailable(const std::string& reason) {
+    const std::string text = "A picture of the whole screen is not available in this session.";
+    DebugLog("#" + text + " (" + reason + ")");
+    ShowMessageBox(text);
 }
 
 std::string ScreenshotFolder() {

@@ -23,6 +23,15 @@ bool EncodeJpeg(const uint8_t* rgb, int width, int height, std::size_t stride, s
 // LastPath + "screenshots/", created when missing (a failure is reported; empty result).
 std::string ScreenshotFolder();
 
+// True when every pixel of a picture (3 bytes R, G, B each, rows `stride` bytes apart) has the
+// same colour: what a display that keeps its screen from programs gives (XWayland's root reads
+// black). An empty picture is not one colour.
+bool OneColour(const uint8_t* rgb, int width, int height, std::size_t stride);
+// The screen read as one colour: logged with "#" and shown; no file is written.
+void ReportScreenUnreadable();
+// No picture of the whole screen to be had in this session (`reason` goes to the log only).
+void ReportFullScreenUnavailable(const std::string& reason);
+
 // Writes an encoded screenshot under the next free name of its extension in the folder.
 // Nothing is logged on success; a failure (empty bytes, a folder that cannot be searched
 // included) is reported.

@@ -153,7 +153,8 @@ std::string MegabytesText(uint64_t bytes) {
     return std::to_string(bytes / 1048576u) + "," + std::to_string((bytes / 104857u) % 10u);
 }
 
-void LogStartupSystemReport(uint64_t windowId, const TReadMemoryStatus& readMemory) {
+void LogStartupSystemReport(uint64_t windowId, const TReadMemoryStatus& readMemory,
+                            const std::string& display) {
     OpenDebugLog();
     try {
         DebugLog("path      | " + Options.LastPath);
@@ -177,6 +178,7 @@ void LogStartupSystemReport(uint64_t windowId, const TReadMemoryStatus& readMemo
         struct utsname name {};
         if (::uname(&name) == 0)
             DebugLog("platform  | " + PlatformText(name.sysname, name.release, name.version));
+        if (!display.empty()) DebugLog("display   | " + display);
 
         const int32_t bias = TimeZoneBias;
         const int32_t absBias = bias < 0 ? -bias : bias;

@@ -43,10 +43,12 @@ std::string MegabytesText(uint64_t bytes);
 std::string PlatformText(const std::string& sysname, const std::string& release, const std::string& version);
 
 // The start-up system report of the debug window, which opens the log (OpenDebugLog); windowId
-// is shown as the process window.
+// is shown as the process window, `display` (the window system the program runs on, when given)
+// after the platform.
 // readMemory replaces the system's memory status (tests); when no status can be had, the report
 // stops with the "Unable to scan system parameters." message.
 using TReadMemoryStatus = std::function<std::optional<TMemoryStatus>()>;
-void LogStartupSystemReport(uint64_t windowId, const TReadMemoryStatus& readMemory = {});
+void LogStartupSystemReport(uint64_t windowId, const TReadMemoryStatus& readMemory = {},
+                            const std::string& display = {});
 
 } // namespace quorlet

@@ -27,6 +27,8 @@ enum class TWindowKind { Main, Counters, ProgressBar, History };
 struct TUiHooks {
     // The one information dialog (modal, one button).
     std::function<void(const std::string& text)> ShowMessageBox;
+    // A warning dialog (modal, one button: OK): a start refused because another game runs.
+    std::function<void(const std::string& text)> ShowWarningBox;
     // Plain text onto the clipboard, replacing its contents.
     std::function<void(const std::string& text)> CopyTextToClipboard;
     // The board and its counters need repainting.
@@ -126,6 +128,8 @@ struct TUiHooks {
     std::function<void(int32_t maximum)> SetupProgressBar;
     // The playback bar's position bar and its time label.
     std::function<void(int32_t position, const std::string& label)> SetProgressPosition;
+    // The playback bar's time label alone.
+    std::function<void(const std::string& label)> SetProgressLabel;
     // The playback cursor image on the board: shown or hidden, and its top-left corner in
     // board-image pixels.
     std::function<void(bool visible)> ShowReplayCursor;

@@ -4,9 +4,11 @@
 #include <QEvent>
 #include <QMenu>
 #include <QWidget>
+#include <QWindow>
 
 #include "kit/KitGraphics.h"
 #include "kit/KitLists.h"
+#include "platform/session.h"
 
 namespace quorlet {
 
@@ -38,7 +40,8 @@ void TKitTrayIcon::NotifyIcon(TNotifyAction action) {
         NotifyIconObject()->setIcon(icon_);
         // The desktop's record holds 63 characters of tip.
         tray_->setToolTip(hint_.left(63));
-        if (action == TNotifyAction::Add) tray_->show();
+        // Without a notification area (GNOME's Wayland session has none) Qt only warns.
+        if (action == TNotifyAction::Add && TrayAvailable && TrayAvailable()) tray_->show();
         break;
     case TNotifyAction::Delete:
         if (tray_) tray_->hide();
@@ -157,16 +160,29 @@ void TKitTrayIcon::AnimateStep() {
     if (++frame_ >= frames) frame_ = 0;
 }
 
+namespace {
+
+// Qt's own title bar on Wayland minimises the window and leaves the widget's state alone.
+bool Minimised(const QWidget* owner) {
+    const QWindow* window = owner->windowHandle();
+    return owner->isMinimized() || (window && (window->windowStates() & Qt::WindowMinimized));
+}
+
+} // namespace
+
 void TKitTrayIcon::HideOwnerIntoTray() {
     QWidget* owner = OwnerControl();
-    if (!owner || !active_ || ShowMinimizedIcon || !owner->isMinimized()) return;
+    if (!owner || !active_ || ShowMinimizedIcon || !Minimised(owner)) return;
     if (!TrayAvailable || !TrayAvailable()) return;
+    // On Wayland the minimised state is gone again by then (the platform reports a normal
+    // window at once): the window hides all the same.
+    const bool stateKept = MinimisedStateReported();
     // After the event: showMinimized() makes the window visible again once its state is set.
     QPointer<QWidget> target(owner);
     QMetaObject::invokeMethod(
         this,
-        [this, target] {
-            if (target && active_ && target->isMinimized()) target->hide();
+        [this, target, stateKept] {
+            if (target && active_ && (!stateKept || target->isMinimized())) target->hide();
         },
         Qt::QueuedConnection);
 }

@@ -99,7 +99,8 @@ bool Finite(long double x) {
     return std::isfinite(x);
 }
 
-// False when a comma or bound error made this call 0 (no ")" is then looked for).
+// False when a comma error made this call 0 (no ")" is then looked for). A bound error makes it
+// 0 without parsing the summed term; the ")" is then looked for where that term begins.
 bool Sum(const std::string& text, std::size_t& pos, uint16_t depth, long double& value) {
     value = 0;
     long double lo = ParseFormulaExpr(text, pos, depth);
@@ -108,18 +109,18 @@ bool Sum(const std::string& text, std::size_t& pos, uint16_t depth, long double&
     if (!RequireComma(text, pos)) return false;
     if (!Finite(lo) || !Finite(hi) || std::fabs(lo) > kTruncLimit || std::fabs(hi) > kTruncLimit) {
         FormulaError("bounds out of range. " + PosText(pos));
-        return false;
+        return true;
     }
     lo = std::trunc(lo);
     hi = std::trunc(hi);
     if (hi < lo) {
         FormulaError("upper bound must be larger than bottom. " + PosText(pos));
-        return false;
+        return true;
     }
     const long double terms = hi - lo + 1;
     if (terms > kMaxSumTerms) {
         FormulaError("bounds out of range. " + PosText(pos));
-        return false;
+        return true;
     }
     // No variable sees the running index, so every parse of e gives the same value and ends at
     // the same place: parse once and add it up as often as the loop would.

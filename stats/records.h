@@ -42,8 +42,9 @@ TRecordAveragePage Top25AveragePage(uint8_t level);
 // bbbv / (rightClicks + leftClicks + doubleClicks) of the record; 0 when it has no clicks.
 float RecordIOE(int32_t index);
 
-// The value with exactly three decimals, '.' with doDotSeparator and ',' without, no matter
-// the locale: 42.35 gives "42.350" or "42,350".
+// The value rounded (halves away from 0) to 7 significant digits, then to exactly three decimals, '.' with
+// doDotSeparator and ',' without, no matter the locale: 42.35 gives "42.350" or "42,350", the
+// float 2.3455 (2.34549999...) "2.346". A whole part of more than 7 digits is kept whole.
 std::string ScoreToStr(long double value);
 
 // Best-of queries, one per measure and selection.

@@ -33,6 +33,7 @@
 #include "core/autosave.h"
 #include "core/debuglog.h"
 #include "core/shell.h"
+#include "platform/session.h"
 #include "settings/FCap.h"
 #include "settings/countries.h"
 #include "settings/fileassoc.h"
@@ -47,6 +48,12 @@ constexpr const char* kOutline[TOptions_window::kPageCount] = {
     "Automation", "Multiplayer", "Counters",   "IRC Script", "Mouse Chart"};
 
 const QString kTextFilter = QStringLiteral("Text Files (TXT) (*.TXT *.txt);;Any File (*)");
+
+const char* const kDesktopPlacesWindows =
+    "The desktop places the windows in this session (Wayland): Minesweeper Quorlet cannot move them.";
+const char* const kPointerNotMovable =
+    "The desktop does not let a program hold the mouse pointer in this session "
+    "(Wayland): Clip Cursor to the Board has no effect here.";
 
 QString MemoToQt(const std::string& text) {
     QString q = QString::fromStdString(text);
@@ -229,6 +236,8 @@ void TOptions_window::BuildButtons() {
     };
     for (const auto& c : checks)
         on(Control<QCheckBox>(c.Name), &QCheckBox::toggled, c.Handler);
+    // Only the player's own click: a setting kept from an X11 session loads without a word.
+    on(Control<QCheckBox>("cbClipCur"), &QCheckBox::clicked, &TOptions_window::cbClipCurClick);
     on(boxCountry, &QComboBox::currentIndexChanged, &TOptions_window::boxCountryChange);
     on(mtemplate, &QPlainTextEdit::textChanged, &TOptions_window::mtemplateChange);
 }
@@ -478,12 +487,20 @@ void TOptions_window::sbShortcutClick() {
 void TOptions_window::sbJustifyByCenterClick() {
     TMain* main = MainWindow();
     if (!main) return;
+    if (!WindowsPlaceable()) {
+        ShowMessageBox(kDesktopPlacesWindows);
+        return;
+    }
     const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect frame = WindowFrame(main);
     const TWindowRect r = CenterMainOnScreen(
         frame.width(), frame.height(), TScreenSize{screen->geometry().width(), screen->geometry().height()});
     PlaceWindow(main, QPoint(r.Left, r.Top));
+}
+
+void TOptions_window::cbClipCurClick() {
+    if (Checked("cbClipCur") && !PointerMovable()) ShowMessageBox(kPointerNotMovable);
 }
 
 void TOptions_window::cbHistLogClick() {

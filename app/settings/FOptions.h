@@ -42,6 +42,8 @@ class TOptions_window : public QWidget, public TOptionsDialog {
     void sbRegQVFextClick();
     void sbShortcutClick();
     void sbJustifyByCenterClick();
+    // In a Wayland session: says that the option cannot act there.
+    void cbClipCurClick();
     void cbHistLogClick();
     void cbMarksClick();
     void cbBlitClick();

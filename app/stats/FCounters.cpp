@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTableView>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/FData.h"
 #include "core/debuglog.h"
 #include "core/uihooks.h"
+#include "platform/session.h"
 #include "settings/FCap.h"
 #include "settings/options.h"
 #include "stats/chatformat.h"
@@ -234,7 +236,7 @@ int TCounters::CaptionWidth() const {
     // once it is known, else a bar fitted to the font).
     const int frameTop = geometry().top() - frameGeometry().top();
     const int bar = frameTop > 0 ? frameTop : metrics.height() + 6;
-    return metrics.horizontalAdvance(windowTitle()) + 6 * bar;
+    return std::max(metrics.horizontalAdvance(windowTitle()) + 6 * bar, QtTitleBarClientWidth(windowTitle()));
 }
 
 void TCounters::FitToGrid() {

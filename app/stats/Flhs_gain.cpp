@@ -1,5 +1,6 @@
 #include "app/stats/Flhs_gain.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -68,6 +69,9 @@ Tlhs_gain::~Tlhs_gain() {
 }
 
 void Tlhs_gain::ShowNotice(const QString& text) {
+    // The program's title, which an X11 window manager shows for a window without one; Qt's own
+    // title bar (Wayland) shows only a window's own.
+    setWindowTitle(QCoreApplication::applicationName());
     txt->setPlainText(text);
     // Centred lines, as the notice is laid out.
     QTextCursor all(txt->document());

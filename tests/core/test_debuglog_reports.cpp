@@ -120,22 +120,23 @@ TEST_F(DebugReportTest, StartupReportInOrder) {
     DebugWindowOn = 0;
     TimeZoneBias = -60;
     TimeZoneName = "CET";
-    LogStartupSystemReport(0x1234ABCD);
+    LogStartupSystemReport(0x1234ABCD, {}, "xcb in a Wayland session");
     EXPECT_EQ(DebugWindowOn, 1);
     // Newest first: read the report bottom-up.
     std::vector<std::string> lines(DebugLogLines.rbegin(), DebugLogLines.rend());
     for (auto& line : lines)
         line = line.substr(13);
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[0], "path      | " + Home());
     EXPECT_EQ(lines[1], "date      | Thu, 05.03.2026, process 0x1234ABCD launched");
     EXPECT_EQ(lines[2], "cpu speed | run the command get_cpu_speed");
     EXPECT_EQ(lines[3].rfind("memory    | ", 0), 0u);
     EXPECT_NE(lines[3].find(" MB RAM free"), std::string::npos);
     EXPECT_EQ(lines[4].rfind("platform  | Linux ", 0), 0u);
-    EXPECT_EQ(lines[5], "timezone  | CET (GMT +1:00)");
-    EXPECT_EQ(lines[6].rfind("language  | ", 0), 0u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.end()),
+    EXPECT_EQ(lines[5], "display   | xcb in a Wayland session");
+    EXPECT_EQ(lines[6], "timezone  | CET (GMT +1:00)");
+    EXPECT_EQ(lines[7].rfind("language  | ", 0), 0u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.end()),
               (std::vector<std::string>{"---", "warp field stabilized. opening gate to the minesweeper world",
                                         "---", "who of them got the skills to test me?", "---"}));
     // The first memory report of a session is measured from the start-up reading.

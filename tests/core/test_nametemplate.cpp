@@ -92,6 +92,8 @@ TEST_F(NameTemplate, TagsAreFilledFromTheGameSettingsAndClock) {
          },
          "<3BV>-<GZINI>-<HZINI>", "41-30-28"},
         {"estimate with three decimals", [] { TimeEstimate = 42.35L; }, "<OBV>", "42,350"},
+        {"estimate rounded to seven digits before three decimals", [] { TimeEstimate = 2.3455f; }, "<OBV>",
+         "2,346"},
         {"3BV/s before any time", [] { Board3BV = 30; }, "<3BV/S>", "0,00"},
         {"3BV/s cut after two decimals",
          [] {

@@ -516,6 +516,36 @@ TEST_F(PlaybackTest, SavedFilePlaysBackToTheSameEnd) {
     ExpectSameEnd(live, TEndState::Take());
 }
 
+// A won video left the time label at the stamp of the winning release, the one before the win.
+TEST_F(PlaybackTest, AWonVideoShowsTheStampOfItsLastEventInTheTimeLabel) {
+    test::LoadBoard("*.......\n........\n........\n........\n........\n........\n........\n........\n");
+    const int x = Px(5), y = Px(5);
+    const auto at = [&](uint16_t s, uint8_t h) {
+        TVideoEvent e;
+        e.seconds = s;
+        e.hundredths = h;
+        e.x = static_cast<uint16_t>(x);
+        e.y = static_cast<uint16_t>(y);
+        return e;
+    };
+    VideoEvents.fill(TVideoEvent{});
+    VideoEvents[0] = at(0, 0);
+    VideoEvents[1] = at(1, 0);
+    VideoEvents[1].leftPress = 1;
+    VideoEvents[2] = at(1, 50);
+    VideoEvents[2].leftRelease = 1;
+    VideoEvents[3] = at(2, 30); // the mouse moved on after the win
+    VideoEventCount = 3;
+    std::string label;
+    UiHooks.SetProgressPosition = [&](int32_t, const std::string& text) { label = text; };
+    UiHooks.SetProgressLabel = [&](const std::string& text) { label = text; };
+    ReplayMode = ProgressBarReady = 1;
+    RestartPlayback();
+    PlayToTheEnd();
+    ASSERT_EQ(NewGameFace, imf3) << "the video was not won";
+    EXPECT_EQ(label, "2,30");
+}
+
 TEST_F(PlaybackTest, OpenSwitchesTheHandicapOptionsOff) {
     LiveGame game;
     PlayBeginnerGame(game, false);

@@ -204,6 +204,30 @@ TEST_F(FormulaTest, SumAfterAnErrorClosesTheStackOncePerRemainingIndex) {
                                                        "#counters_formula_error: waiting ')'. pos=9"}));
 }
 
+// A bound error left the function before its ")" was looked for: the second line was missing, and
+// a ")" that stood there was left for the rules above.
+TEST_F(FormulaTest, SumWithABoundErrorStillLooksForItsClosingParenthesis) {
+    const std::string e = "#counters_formula_error: ";
+    const struct {
+        const char* formula;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"SUM(3,1,2)=", {e + "upper bound must be larger than bottom. pos=9", e + "waiting ')'. pos=9"}},
+        {"SUM(1,1e9,2)=", {e + "bounds out of range. pos=11", e + "waiting ')'. pos=11"}},
+        {"SUM(3,1,)+5=",
+         {e + "upper bound must be larger than bottom. pos=9",
+          "#counters_formula_error handled: closing stack"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        DebugLogLines.clear();
+        LogErrors();
+        EXPECT_EQ(EvaluateFormula(c.formula), 0);
+        EXPECT_TRUE(FormulaEvalError);
+        EXPECT_EQ(LoggedTexts(), c.lines);
+    }
+}
+
 TEST_F(FormulaTest, ErrorsAreSilentWithoutErrorLogging) {
     DebugWindowOn = 1;
     EvaluateFormula("1/0+FOO=");

@@ -171,6 +171,15 @@ TEST_F(HighScores, BestPagesShowTheRecordsOfTheirSelection) {
     EXPECT_EQ(flag.cells[1][2], "") << "no Beginner record";
 }
 
+// The float 2.3455 is 2.34549999...: rounded once to three decimals it showed 2.345.
+TEST_F(HighScores, ScoresAreRoundedToSevenDigitsBeforeThreeDecimals) {
+    Options.doDotSeparator = true;
+    LoadHistory({Played(glExpert, 80, 2.3455f, 12.3455f, 0.9f, 150, 100, 0)});
+    const THighScoreGrid best = HighScorePage(1);
+    EXPECT_EQ(best.cells[8][1], "2.346");
+    EXPECT_EQ(best.cells[13][1], "12.346");
+}
+
 // Fault guarded: the IOE cell was rounded to four significant digits and then to three
 // decimals, so 148 / 178 = 0.83146 showed 0.832 over a total of 0.831.
 TEST_F(HighScores, IoeIsRoundedOnceToThreeDecimalsOfAtMostFourDigits) {

@@ -25,6 +25,7 @@
 #include "app/uihooks_qt.h"
 #include "core/debuglog.h"
 #include "core/textutil.h"
+#include "platform/session.h"
 #include "testutil.h"
 
 namespace quorlet {
@@ -46,12 +47,15 @@ TEST_F(DebugWindowTest, CreationWritesTheSystemReport) {
     EXPECT_EQ(DebugWindowOn, 1);
     EXPECT_EQ(w.size(), QSize(640, 480));
     EXPECT_TRUE(w.dm->isReadOnly());
-    ASSERT_EQ(DebugLogLines.size(), 12u);
+    ASSERT_EQ(DebugLogLines.size(), 13u);
     EXPECT_EQ(DebugLogLines.back(), "14:07:09:045 path      | " + Home());
-    EXPECT_EQ(w.dm->blockCount(), 12);
+    // The window system, after the platform line.
+    EXPECT_EQ(DebugLogLines[DebugLogLines.size() - 6],
+              "14:07:09:045 display   | " + DisplayKindText().toStdString());
+    EXPECT_EQ(w.dm->blockCount(), 13);
     EXPECT_EQ(MemoLine(w, 0), DebugLogLines.front());
     EXPECT_EQ(w.windowTitle().toStdString(), DebugLogCaption());
-    EXPECT_EQ(w.windowTitle().left(20), QStringLiteral("Debug Protocol * [12"));
+    EXPECT_EQ(w.windowTitle().left(20), QStringLiteral("Debug Protocol * [13"));
 }
 
 TEST_F(DebugWindowTest, MenuItemsAndShortcuts) {

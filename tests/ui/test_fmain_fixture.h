@@ -1,5 +1,5 @@
-// The main window under test: opened on a fresh program folder, message boxes recorded,
-// and helpers that read what the window shows.
+// The main window under test: opened on a fresh program folder, message (and warning) boxes
+// recorded, and helpers that read what the window shows.
 #pragma once
 
 #include <QImage>
@@ -23,6 +23,7 @@ class MainWindowTest : public test::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         UiHooks.ShowMessageBox = [this](const std::string& text) { messages.push_back(text); };
+        UiHooks.ShowWarningBox = UiHooks.ShowMessageBox;
     }
     void TearDown() override {
         window.reset();

@@ -31,14 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::FilesIn;
 
 class MainWindowPicturesTest : public MainWindowTest {
   protected:
@@ -180,6 +173,7 @@ TEST_F(MainWindowPicturesTest, TheChartPaintsTheCheckerboardThePathAndThePressDo
 
 TEST_F(MainWindowPicturesTest, F12SavesWhatTheScreenGivesAsAJpegOfThatSize) {
     TMain& w = OpenWithDialogs();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // An empty area captures nothing (the engine then refuses the empty bytes).
     EXPECT_TRUE(TMain::CaptureScreenRect(QRect()).isNull());
     const QImage capture = TMain::CaptureScreenRect(w.frameGeometry());
@@ -217,6 +211,22 @@ TEST_F(MainWindowPicturesTest, AFullScreenshotIsBlackWhereTheOffscreenScreenHasN
     ASSERT_EQ(QSize(full.width, full.height), screen);
     const size_t at = (static_cast<size_t>(bare->y()) * full.width + bare->x()) * full.components;
     for (int c = 0; c < full.components; ++c) EXPECT_LE(full.pixels[at + c], 8);
+}
+
+// Shift+F12 while the screen reads as one colour (here: the offscreen screen, where no
+// window of the program is exposed) saved that one colour as a picture, and said nothing.
+TEST_F(MainWindowPicturesTest, AScreenThatReadsAsOneColourIsSaidAndNoPictureIsSaved) {
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) GTEST_SKIP() << "offscreen only";
+    TMain& w = OpenWithDialogs();
+    DebugWindowOn = 1;
+    w.hide();
+    w.MakeFULLScreenshotBtn->trigger();
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"The screen cannot be read in this session: no picture was saved."});
+    ASSERT_FALSE(DebugLogLines.empty());
+    EXPECT_EQ(DebugLogLines[0].substr(13),
+              "#The screen cannot be read in this session: no picture was saved.");
+    EXPECT_TRUE(std::filesystem::is_empty(Home() + "screenshots"));
 }
 
 // The main window's focused widget, with the window made active first.

@@ -24,6 +24,7 @@
 #include "settings/options.h"
 #include "settings/settingsfile.h"
 #include "testutil.h"
+#include "ui/signalend.h"
 #include "ui/x11wm.h"
 
 namespace quorlet {
@@ -45,14 +46,12 @@ class X11GameStartTest : public test::EngineTest {
         return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
     }
 
-    // The game's main window once it is on screen: its title, and larger than the counters
-    // window (which may carry the program's title for a moment while it is made).
+    // The game's main window once it is on screen: its title, no dialog, and larger than the
+    // counters window (which may carry the program's title for a moment while it is made).
     static QString MainWindowOf(qint64 pid) {
-        const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--pid"), QString::number(pid)})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& id : ids) {
-            if (Run({QStringLiteral("getwindowname"), id}) != QStringLiteral("Minesweeper Quorlet")) continue;
+        test::TX11Display x;
+        for (const QString& id : WindowsNamed(pid, QStringLiteral("Minesweeper Quorlet"))) {
+            if (x.IsDialog(id.toUInt())) continue;
             const QString geometry =
                 Run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
             const int at = geometry.indexOf(QStringLiteral("HEIGHT="));
@@ -61,19 +60,26 @@ class X11GameStartTest : public test::EngineTest {
         return {};
     }
 
-    // A window of the game's that is on screen with the title `name`; empty when none.
-    static QString WindowNamed(qint64 pid, const QString& name) {
-        const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--pid"), QString::number(pid)})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& id : ids)
-            if (Run({QStringLiteral("getwindowname"), id}) == name) return id;
+    // The refusal of a second start: a message box with the program's title.
+    static QString RefusalOf(qint64 pid) {
+        test::TX11Display x;
+        for (const QString& id : WindowsNamed(pid, QStringLiteral("Minesweeper Quorlet")))
+            if (x.IsDialog(id.toUInt())) return id;
         return {};
     }
 
-    // The refusal of a second start: a message box, titled as the program is before its main
-    // window names it.
-    static QString RefusalOf(qint64 pid) { return WindowNamed(pid, QStringLiteral("warning")); }
+    // The windows of the game's that are on screen with the title `name`.
+    static QStringList WindowsNamed(qint64 pid, const QString& name) {
+        const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--pid"), QString::number(pid)})
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList named;
+        for (const QString& id : ids)
+            if (Run({QStringLiteral("getwindowname"), id}) == name) named << id;
+        return named;
+    }
+    // A window of the game's that is on screen with the title `name`; empty when none.
+    static QString WindowNamed(qint64 pid, const QString& name) { return WindowsNamed(pid, name).value(0); }
 
     // The game on `home` (and the temporary folder `temp`, when given), not yet started.
     static std::unique_ptr<QProcess> GameOn(const std::string& home, const std::string& temp = {}) {
@@ -265,6 +271,35 @@ TEST_F(X11GameStartTest, GamesOnDifferentProgramFoldersRunSideBySide) {
     }
     for (std::size_t i = 0; i < games.size(); ++i)
         EXPECT_EQ(PressAndWaitForEnd(*games[i], shown[i].mainWindow, QStringLiteral("alt+F4")), 0);
+}
+
+// A logout, a shutdown or systemd ends a program with SIGTERM (a terminal's end with SIGHUP,
+// Ctrl+C with SIGINT): the game ended on the spot, and every option changed and every window
+// moved in the session was lost. It closes as Alt+F4 closes it, its files saved, status 0.
+TEST_F(X11GameStartTest, TheSignalsOfASessionsEndCloseTheGameAsAltF4Does) {
+    const std::pair<int, const char*> ends[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+    for (const auto& [signal, name] : ends) {
+        SCOPED_TRACE(name);
+        for (const auto& entry : fs::directory_iterator(Home()))
+            fs::remove_all(entry.path());
+        WriteQuietSettings(Home());
+        const std::unique_ptr<QProcess> game = StartGame(Home());
+        ASSERT_TRUE(game->waitForStarted(5000));
+        QString id;
+        for (int tenth = 0; tenth < 100 && id.isEmpty() && game->state() == QProcess::Running; ++tenth) {
+            game->waitForFinished(100);
+            id = MainWindowOf(game->processId());
+        }
+        ASSERT_FALSE(id.isEmpty()) << "no window";
+        // The player hides the counters window (C): an option changed in the session.
+        Run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+        Run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("c")});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return WindowNamed(game->processId(), QStringLiteral("Counters")).isEmpty(); }, 5000));
+        test::ExpectEndedAsAltF4Does(*game, Home(), signal, name);
+        EXPECT_NE(test::ReadFileText(Home() + kSettingsFileName).find("\r\ndoShowCounters=0\r\n"),
+                  std::string::npos);
+    }
 }
 
 // The video's name went through Qt's decoding as UTF-8: a path with other bytes (a name made

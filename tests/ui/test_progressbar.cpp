@@ -18,6 +18,7 @@
 #include "core/FData.h"
 #include "core/playback.h"
 #include "core/qvf.h"
+#include "core/textutil.h"
 #include "kit/KitTimer.h"
 #include "test_fmain_fixture.h"
 
@@ -140,7 +141,14 @@ TEST_F(ProgressBarTest, PreviewPlaysTheLastGameToItsEndAndTheBarFollows) {
     w.timerTimer();
     EXPECT_EQ(w.Cur->pos(),
               QPoint(VideoEvents[VideoPlaybackIndex - 1].x + 2, VideoEvents[VideoPlaybackIndex - 1].y + 2));
+    // The player steps the position bar back just before the winning release: the win shows the
+    // video's end in the time label again.
+    for (int guard = 0; VideoPlaybackIndex < VideoEventCount && guard < 100000; ++guard)
+        w.timerTimer();
+    QTest::keyClick(b.trProgress, Qt::Key_Left);
+    ASSERT_NE(b.lProgress->text().toStdString(), FormatGameTime(last.seconds, last.hundredths));
     PlayToTheEnd(w);
+    EXPECT_EQ(b.lProgress->text().toStdString(), FormatGameTime(last.seconds, last.hundredths));
     EXPECT_EQ(VisibleBoard, live);
     EXPECT_EQ(GameClock.seconds, liveClock.seconds);
     EXPECT_EQ(GameClock.hundredths, liveClock.hundredths);

@@ -47,6 +47,11 @@ class TX11Display {
         const std::vector<xcb_window_t> v = Windows(window, "WM_TRANSIENT_FOR");
         return v.empty() ? 0 : v.front();
     }
+    // A dialog by its window type (_NET_WM_WINDOW_TYPE), as a message box is.
+    bool IsDialog(xcb_window_t window) {
+        const std::vector<uint32_t> types = Values(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
+        return std::find(types.begin(), types.end(), Atom("_NET_WM_WINDOW_TYPE_DIALOG")) != types.end();
+    }
     // The managed windows, oldest first.
     std::vector<xcb_window_t> Clients() { return Windows(root_, "_NET_CLIENT_LIST"); }
     // The process that made `window` (_NET_WM_PID), 0 when it does not say.
