@@ -251,6 +251,13 @@ bool TWindowPlace::eventFilter(QObject* watched, QEvent* event) {
             if (pending && marginsKnown && !moving) AskBeforeMap(place);
             break;
         case QEvent::Move:
+            // A move of a shown window asked by code that went round PlaceWindow: the place it
+            // asked for.
+            if (!event->spontaneous() && !moving && handle_ && handle_->isExposed()) {
+                known = true;
+                place = window_->pos();
+                break;
+            }
             if (window_->isVisible()) Check();
             break;
         default: break;
