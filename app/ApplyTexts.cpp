@@ -106,7 +106,36 @@ void ShortenMainMenu(QWidget* window) {
                    window->findChild<QMenu*>(QStringLiteral("OptionsMnu")), window->width());
 }
 
+// The menu bar's menus open with Alt and a letter of their captions: the first letter not yet
+// taken, marked after the captions are set and shortened (a "&" in a text is shown as one).
+void MarkMenuMnemonics(QWidget* window) {
+    QString taken;
+    for (const char* name : {"GameMnu", "OptionsMnu", "HelpMnu"}) {
+        auto* menu = window->findChild<QMenu*>(QString::fromLatin1(name));
+        if (!menu) continue;
+        QString title = menu->title();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            const QChar c = title[i].toLower();
+            if (!c.isLetterOrNumber() || taken.contains(c) || (i > 0 && title[i - 1] == QLatin1Char('&')))
+                continue;
+            taken += c;
+            title.insert(i, QLatin1Char('&'));
+            break;
+        }
+        menu->setTitle(title);
+    }
+}
+
 } // namespace
+
+QString MenuCaption(const QMenu* menu) {
+    if (!menu) return {};
+    QString text = menu->title();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('&')) text.remove(i, 1); // "&&" keeps one
+    return text;
+}
 
 void ShortenMenuBar(QMenuBar* bar, QMenu* help, QMenu* game, QMenu* options, int availableWidth) {
     if (LastColumn >= 11 || !bar || !help || !game || !options) return;
@@ -145,7 +174,10 @@ void ApplyTextsTo(QWidget* window, const char* formName) {
         }
     }
     if (std::strcmp(formName, "Tcustom_board_size") == 0) ApplyDensityLabel(window);
-    if (std::strcmp(formName, "TMain") == 0) ShortenMainMenu(window);
+    if (std::strcmp(formName, "TMain") == 0) {
+        ShortenMainMenu(window);
+        MarkMenuMnemonics(window);
+    }
 }
 
 void ApplyTexts() {

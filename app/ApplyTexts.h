@@ -2,6 +2,8 @@
 // the density label and the main menu's shortening on narrow boards.
 #pragma once
 
+#include <QString>
+
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -17,7 +19,11 @@ void ApplyTexts();
 // extension button instead of wrapping it, so the width stands for the wrapped height.
 void ShortenMenuBar(QMenuBar* bar, QMenu* help, QMenu* game, QMenu* options, int availableWidth);
 
-// One window under the given form name ("TMain", "THistory" ...).
+// The caption of a menu of the menu bar as the player reads it: without the mnemonic's mark.
+QString MenuCaption(const QMenu* menu);
+
+// One window under the given form name ("TMain", "THistory" ...). The main window's menus get
+// their Alt+letter mnemonics.
 void ApplyTextsTo(QWidget* window, const char* formName);
 
 } // namespace quorlet

@@ -26,6 +26,7 @@
 #include "app/pluginhost.h"
 #include "app/secondary.h"
 #include "app/skins.h"
+#include "app/windowplace.h"
 #include "core/FData.h"
 #include "core/board.h"
 #include "core/clock.h"
@@ -47,6 +48,7 @@
 #include "settings/options.h"
 #include "settings/settingsfile.h"
 #include "stats/counters.h"
+#include "stats/countersdock.h"
 #include "stats/historyfile.h"
 
 namespace quorlet {
@@ -211,6 +213,15 @@ void TMain::BuildMenus() {
     IndexBtn = AddItem(HelpMnu, {}, QKeySequence(Qt::CTRL | Qt::Key_F1));
     BuildShellMenus();
 
+    // F10 opens the menu bar's first menu, from where the arrows reach the others.
+    auto* menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("MenuBarKey"));
+    menuKey->setShortcut(Qt::Key_F10);
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this,
+            [this] { menuBar()->setActiveAction(GameMnu->menuAction()); });
+
     connect(NewBtn, &QAction::triggered, this, [this] { NewBtnClick(); });
     connect(BeginnerBtn, &QAction::triggered, this, [this] { BeginnerBtnClick(); });
     connect(IntermediateBtn, &QAction::triggered, this, [this] { IntermediateBtnClick(); });
@@ -373,22 +384,14 @@ void TMain::InstallHooks() {
             if (!s) return std::nullopt;
             return TScreenSize{s->geometry().width(), s->geometry().height()};
         };
-    auto otherRect = UiHooks.WindowRect;
-    UiHooks.WindowRect = [otherRect](TWindowKind kind) -> std::optional<TWindowRect> {
-        if (kind != TWindowKind::Main) return otherRect ? otherRect(kind) : std::nullopt;
-        TMain* m = MainWindow();
-        if (!m) return std::nullopt;
-        const QRect g = m->frameGeometry();
-        return TWindowRect{g.left(), g.top(), g.width(), g.height()};
-    };
-    auto otherMove = UiHooks.MoveWindow;
-    UiHooks.MoveWindow = [otherMove](TWindowKind kind, int32_t left, int32_t top) {
-        if (kind != TWindowKind::Main) {
-            if (otherMove) otherMove(kind, left, top);
-            return;
-        }
-        if (TMain* m = MainWindow()) m->move(left, top);
-    };
+    RegisterPlacedWindow(TWindowKind::Main, this);
+    // A counters window docked against the main window goes along when it moves, and a playback
+    // bar the player never moved stays below it.
+    WatchWindowMoves(this, [](const QRect& before, const QRect&, bool) {
+        KeepCountersDockedToMainWindow(
+            TWindowRect{before.left(), before.top(), before.width(), before.height()}, false);
+        if (ProgressBarPlaceDefault && ProgressBarReady) PlaceSettingsWindow(TWindowKind::ProgressBar);
+    });
 }
 
 // ---- Start-up and shutdown ----
@@ -711,8 +714,12 @@ void TMain::StopBackgroundWork() {
 
 void TMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+        // The other windows go with it and come back with it.
+        if (isMinimized() != was) FollowMainWindowState(isMinimized());
         WindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
+    }
     if (event->type() == QEvent::ActivationChange) WaylandActivationChanged();
     // The player brought back a window the boss key could only minimise.
     if (event->type() == QEvent::WindowStateChange && MinimisedStateReported() && BossKeyHidden &&
@@ -830,8 +837,13 @@ bool ToEngineButton(Qt::MouseButton button, TMouseButton& out) {
 
 } // namespace
 
-void TMain::BoxPosition(QMouseEvent* event, int& x, int& y) {
-    const QPointF p = event->position();
+void TMain::BoxPosition(const QMouseEvent* event, int& x, int& y) const {
+    // Qt rounds the position it hands the board to whole pixels: at a scale of 2 the last pixel
+    // row of a cell went into the next cell. The position in the window is exact; an event made
+    // for the board alone carries the board's own position there.
+    QPointF p = event->position();
+    const QPointF exact = event->scenePosition() - box->mapTo(box->window(), QPointF(0, 0));
+    if (std::abs(exact.x() - p.x()) < 1 && std::abs(exact.y() - p.y()) < 1) p = exact;
     x = static_cast<int>(std::floor(p.x()));
     y = static_cast<int>(std::floor(p.y()));
 }

@@ -342,8 +342,8 @@ class TMain : public QMainWindow {
     void ClearHint();
     void KeepWindowOnScreen();
     void SetFaceImage(int index);
-    // Pixel position of a mouse event on the board image.
-    static void BoxPosition(QMouseEvent* event, int& x, int& y);
+    // Pixel position of a mouse event on the board image, the pixel under the pointer at any scale.
+    void BoxPosition(const QMouseEvent* event, int& x, int& y) const;
 
     std::unique_ptr<TSingleInstance> instance_;
     // The flag pictures by country code, read on first use from flagFolder_.

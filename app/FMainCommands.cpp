@@ -11,6 +11,7 @@
 
 #include "app/BoardView.h"
 #include "app/FMain.h"
+#include "app/windowplace.h"
 #include "core/FData.h"
 #include "core/board.h"
 #include "core/clock.h"
@@ -39,9 +40,9 @@ void OpenWindow(const std::function<void(TArgs...)>& entry, const char* window, 
 
 void TMain::WireCommands() {
     const std::pair<QAction*, void (TMain::*)()> commands[] = {
-        {CustomBtn, &TMain::CustomBtnClick},           {HighScoresBtn, &TMain::HighScoresBtnClick},
-        {StatisticsBtn, &TMain::StatisticsBtnClick},   {PreferencesBtn, &TMain::PreferencesBtnClick},
-        {LanguageBtn, &TMain::LanguageBtnClick},       {AboutBtn, &TMain::AboutBtnClick},
+        {CustomBtn, &TMain::CustomBtnClick},         {HighScoresBtn, &TMain::HighScoresBtnClick},
+        {StatisticsBtn, &TMain::StatisticsBtnClick}, {PreferencesBtn, &TMain::PreferencesBtnClick},
+        {LanguageBtn, &TMain::LanguageBtnClick},     {AboutBtn, &TMain::AboutBtnClick},
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
@@ -98,7 +99,7 @@ void TMain::StatisticsBtnClick() {
 void TMain::PreferencesBtnClick() {
     StopGameClock();
     NewBtnClick();
-    const QPoint corner = pos();
+    const QPoint corner = WindowPlace(this);
     Options.posMainX = corner.x();
     Options.posMainY = corner.y();
     HideCountersWindow();

@@ -16,6 +16,7 @@
 #include "app/BoardView.h"
 #include "app/FMain.h"
 #include "app/skins.h"
+#include "app/windowplace.h"
 #include "core/FData.h"
 #include "core/board.h"
 #include "core/clock.h"
@@ -238,15 +239,15 @@ int TMain::NameLineHeight(int lineWidth) const {
 void TMain::KeepWindowOnScreen() {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s) return;
-    const QRect g = frameGeometry();
+    const QRect g = WindowFrame(this);
     TWindowRect r{g.left(), g.top(), g.width(), g.height()};
     KeepOnScreen(r, TScreenSize{s->geometry().width(), s->geometry().height()});
-    if (r.Left != g.left() || r.Top != g.top()) move(r.Left, r.Top);
+    if (r.Left != g.left() || r.Top != g.top()) PlaceWindow(this, QPoint(r.Left, r.Top));
 }
 
 void TMain::ReloadInterface() {
     try {
-        const QRect frame = frameGeometry();
+        const QRect frame = WindowFrame(this);
         const TWindowRect before{frame.left(), frame.top(), frame.width(), frame.height()};
         BeginnerBtn->setChecked(GameLevel == glBeginner);
         IntermediateBtn->setChecked(GameLevel == glIntermediate);

@@ -1,5 +1,6 @@
 #include "app/FProgressBar.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,7 +11,7 @@
 #include <QToolButton>
 
 #include "app/FMain.h"
-#include "app/secondary.h"
+#include "app/windowplace.h"
 #include "core/FData.h"
 #include "core/playback.h"
 #include "core/textutil.h"
@@ -56,7 +57,8 @@ QToolButton* FlatButton(QWidget* parent, TGlyph glyph, int left) {
     button->setAutoRaise(true);
     button->setIcon(QIcon(Glyph(glyph)));
     button->setGeometry(left, 3, 24, 24);
-    button->setFocusPolicy(Qt::NoFocus);
+    // The player's click gives the bar the keyboard: Space presses the button, Tab goes on.
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -79,7 +81,8 @@ TProgressBar::TProgressBar(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     gProgressBar = this;
     setObjectName(QStringLiteral("TProgressBar"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Shown beside the main window without its keyboard; a click on it gives it the keyboard.
+    ShowWithoutTakingKeyboard(this, true);
     setFixedSize(kClientWidth, kClientHeight);
 
     RestartBtn = FlatButton(this, TGlyph::Restart, 2);
@@ -112,6 +115,18 @@ TProgressBar::TProgressBar(QWidget* parent)
     connect(trProgress, &QSlider::valueChanged, this, [this] { trProgressChange(); });
     trSpeed->installEventFilter(this);
     trProgress->installEventFilter(this);
+    // Esc closes the bar as a new game does: the video ends.
+    auto* close = new QAction(this);
+    close->setObjectName(QStringLiteral("CloseBtn"));
+    close->setShortcut(Qt::Key_Escape);
+    close->setShortcutContext(Qt::WindowShortcut);
+    addAction(close);
+    connect(close, &QAction::triggered, this, [] {
+        if (TMain* main = MainWindow()) {
+            main->NewBtnClick();
+            if (main->isEnabled()) main->activateWindow();
+        }
+    });
 
     InstallHooks();
     FormCreate();
@@ -135,37 +150,14 @@ void TProgressBar::InstallHooks() {
     UiHooks.SetProgressLabel = [](const std::string& label) {
         if (TProgressBar* bar = ProgressBarWindow()) bar->lProgress->setText(QString::fromStdString(label));
     };
-    auto otherRect = UiHooks.WindowRect;
-    UiHooks.WindowRect = [otherRect](TWindowKind kind) -> std::optional<TWindowRect> {
-        if (kind != TWindowKind::ProgressBar) return otherRect ? otherRect(kind) : std::nullopt;
-        TProgressBar* bar = ProgressBarWindow();
-        if (!bar) return std::nullopt;
-        const QRect g = FrameRect(bar);
-        return TWindowRect{g.left(), g.top(), g.width(), g.height()};
-    };
-    auto otherMove = UiHooks.MoveWindow;
-    UiHooks.MoveWindow = [otherMove](TWindowKind kind, int32_t left, int32_t top) {
-        if (kind != TWindowKind::ProgressBar) {
-            if (otherMove) otherMove(kind, left, top);
-            return;
-        }
-        if (TProgressBar* bar = ProgressBarWindow()) {
-            bar->placedAt_ = QPoint(left, top);
-            MoveFrameTo(bar, bar->placedAt_);
-        }
-    };
-}
-
-void TProgressBar::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    // Hidden, it moves only where the program puts it.
-    if (!isVisible()) return;
-    const QPoint at = FrameRect(this).topLeft();
-    if (at == placedAt_) return;
-    placedAt_ = at;
-    ProgressBarPlaceDefault = 0;
-    Options.posProgressBarX = at.x();
-    Options.posProgressBarY = at.y();
+    RegisterPlacedWindow(TWindowKind::ProgressBar, this);
+    // Where the player moves it is where it stays, from now on and at the next start.
+    WatchWindowMoves(this, [](const QRect&, const QRect& after, bool byPlayer) {
+        if (!byPlayer) return;
+        ProgressBarPlaceDefault = 0;
+        Options.posProgressBarX = after.left();
+        Options.posProgressBarY = after.top();
+    });
 }
 
 void TProgressBar::FormCreate() {

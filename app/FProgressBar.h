@@ -47,9 +47,6 @@ class TProgressBar : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // A move the program did not ask for is the player's: the place becomes the one the
-    // settings keep (ProgressBarPlaceDefault cleared).
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     void FormCreate();
@@ -57,8 +54,6 @@ class TProgressBar : public QWidget {
 
     int speedSelEnd_ = 20;
     int progressSelEnd_ = 0;
-    // The frame's corner the program last put the window at.
-    QPoint placedAt_;
 };
 
 // The playback bar while it exists.

@@ -39,8 +39,10 @@ TProgramWindows::TProgramWindows(const std::string& firstArgument, TMain::TStart
     RestoreWindowPositions();
     localHighScores = std::make_unique<TLocal_High_Scores>();
     debugCommandBox = std::make_unique<TDebug_Command>(debugWindow.get());
-    // Places itself, and plays the command line's video when one was named.
-    progressBar = std::make_unique<TProgressBar>(mainWindow.get());
+    // Places itself, and plays the command line's video when one was named. No child of the main
+    // window: a window manager would minimise it with the main window by rules of its own, which
+    // cross FollowMainWindowState's (icewm kept it minimised when the window came out of the tray).
+    progressBar = std::make_unique<TProgressBar>();
     highScoreNotice = std::make_unique<Tlhs_gain>();
     customBoard = std::make_unique<Tcustom_board_size>();
     multiplayerWindow = std::make_unique<TMult>(mainWindow.get());

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "app/FMain.h"
+#include "app/windowplace.h"
 #include "settings/options.h"
 
 namespace quorlet {
@@ -70,39 +71,17 @@ QWidget* FrontWindowOf(const QWidget* owner, int depth) {
     return nullptr;
 }
 
-QMargins FrameMargins(const QWidget* window) {
-    const auto own = [](const QWidget* w) {
-        const QRect f = w->frameGeometry(), g = w->geometry();
-        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
-                        f.bottom() - g.bottom());
-    };
-    const QMargins frame = own(window);
-    if (!frame.isNull() || window->windowFlags().testFlag(Qt::FramelessWindowHint)) return frame;
-    const TMain* main = MainWindow();
-    return main && main != window ? own(main) : frame;
-}
-
-void MoveFrameTo(QWidget* window, const QPoint& corner) {
-    // The window's own area: move() means the frame only once the window has a known frame.
-    const QMargins frame = FrameMargins(window);
-    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
-}
-
-QRect FrameRect(const QWidget* window) {
-    return window->geometry().marginsAdded(FrameMargins(window));
-}
-
 void CenterFormOn(QWidget* window, const QWidget* opener) {
     if (!window || !opener) return;
     // The size its first show would give it, before that show.
     if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) window->adjustSize();
-    const QRect o = opener->frameGeometry();
-    const QSize size = window->size().grownBy(FrameMargins(window));
+    const QRect o = WindowFrame(opener);
+    const QSize size = WindowFrame(window).size();
     const QScreen* screen = opener->screen() ? opener->screen() : QGuiApplication::primaryScreen();
     const QRect s = screen ? screen->geometry() : QRect(0, 0, 1 << 20, 1 << 20);
     const TWindowRect r = CenterOnMain(TWindowRect{o.left(), o.top(), o.width(), o.height()}, size.width(),
                                        size.height(), TScreenSize{s.width(), s.height()});
-    MoveFrameTo(window, QPoint(r.Left, r.Top));
+    PlaceWindow(window, QPoint(r.Left, r.Top));
 }
 
 void CenterFormOnMain(QWidget* window) {

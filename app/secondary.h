@@ -1,10 +1,9 @@
 // Placement and showing of the secondary windows (history, options, high scores, dialogs ...).
 #pragma once
 
-#include <QMargins>
-#include <QPoint>
-#include <QRect>
 #include <Qt>
+
+#include "app/windowplace.h"
 
 class QWidget;
 
@@ -15,14 +14,6 @@ namespace quorlet {
 inline constexpr Qt::WindowFlags kOwnedWindowFlags = Qt::Dialog | Qt::WindowTitleHint |
                                                      Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                                      Qt::WindowCloseButtonHint;
-
-// The frame the window manager puts around `window`: its own once it has shown, else the main
-// window's (a window not shown yet has no frame to ask about, and ours are all framed alike).
-QMargins FrameMargins(const QWidget* window);
-// Puts the top-left corner of the frame of `window` at `corner`, whether it has shown or not.
-void MoveFrameTo(QWidget* window, const QPoint& corner);
-// The outer rectangle of `window`: its own area with FrameMargins around it.
-QRect FrameRect(const QWidget* window);
 
 // Moves `window` (by its frame) centred over `opener`, kept on the opener's screen.
 void CenterFormOn(QWidget* window, const QWidget* opener);

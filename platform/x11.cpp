@@ -250,25 +250,184 @@ std::vector<uint32_t> Property32(xcb_connection_t* c, xcb_window_t window, const
 
 } // namespace
 
+namespace {
+
+// Sees the window manager withdraw a window (its WM_STATE deleted or set to Withdrawn).
+class TWithdrawWatch : public QAbstractNativeEventFilter {
+  public:
+    explicit TWithdrawWatch(std::function<bool(uint32_t)> shown) : shown_(std::move(shown)) {}
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        xcb_connection_t* c = X11Connection();
+        if (!c || notify->atom != WmState(c)) return false;
+        bool withdrawn = notify->state == XCB_PROPERTY_DELETE;
+        if (!withdrawn) {
+            const std::vector<uint32_t> state = Property32(c, notify->window, "WM_STATE", WmState(c), 1);
+            withdrawn = !state.empty() && state[0] == 0;
+        }
+        // Managers that take the map after the withdrawal have it on the screen already.
+        if (withdrawn) {
+            TReply<xcb_get_window_attributes_reply_t> a(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, notify->window), nullptr));
+            withdrawn = a && a->map_state == XCB_MAP_STATE_UNMAPPED;
+        }
+        if (withdrawn && shown_ && shown_(notify->window)) {
+            xcb_map_window(c, notify->window);
+            xcb_flush(c);
+        }
+        return false;
+    }
+
+  private:
+    static xcb_atom_t WmState(xcb_connection_t* c) {
+        static xcb_atom_t atom = XCB_ATOM_NONE;
+        if (atom == XCB_ATOM_NONE) {
+            TReply<xcb_intern_atom_reply_t> r(
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr));
+            if (r) atom = r->atom;
+        }
+        return atom;
+    }
+    std::function<bool(uint32_t)> shown_;
+};
+
+} // namespace
+
+namespace {
+
+// Waits for the window manager's answer to a frame-extents request for a window of its own.
+class TManagerAnswer : public QObject, public QAbstractNativeEventFilter {
+  public:
+    TManagerAnswer(QObject* context, xcb_connection_t* c, std::function<void()> then)
+        : QObject(context), c_(c), then_(std::move(then)) {
+        const uint32_t root = X11RootWindow();
+        probe_ = xcb_generate_id(c);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe_, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        TReply<xcb_intern_atom_reply_t> request(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 26, "_NET_REQUEST_FRAME_EXTENTS"), nullptr));
+        TReply<xcb_intern_atom_reply_t> extents(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 18, "_NET_FRAME_EXTENTS"), nullptr));
+        extents_ = extents ? extents->atom : xcb_atom_t{XCB_ATOM_NONE};
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = probe_;
+        message.type = request ? request->atom : xcb_atom_t{XCB_ATOM_NONE};
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(c);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { Done(); });
+    }
+    ~TManagerAnswer() override {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+        if (X11Connection() == c_) {
+            xcb_destroy_window(c_, probe_);
+            xcb_flush(c_);
+        }
+    }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || done_) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window != probe_ || notify->atom != extents_) return false;
+        // After the event in hand.
+        QTimer::singleShot(0, this, [this] { Done(); });
+        return true;
+    }
+
+  private:
+    void Done() {
+        if (done_) return;
+        done_ = true;
+        if (then_) then_();
+        deleteLater();
+    }
+    xcb_connection_t* c_;
+    xcb_window_t probe_ = 0;
+    xcb_atom_t extents_ = XCB_ATOM_NONE;
+    std::function<void()> then_;
+    bool done_ = false;
+};
+
+} // namespace
+
+void X11AfterWindowManager(QObject* context, std::function<void()> then) {
+    xcb_connection_t* c = X11Connection();
+    if (!c || !X11RootWindow()) {
+        if (then) then();
+        return;
+    }
+    new TManagerAnswer(context, c, std::move(then));
+}
+
+void X11KeepShownWindowsMapped(std::function<bool(uint32_t window)> shown) {
+    static std::unique_ptr<TWithdrawWatch> watch;
+    if (watch || !X11Connection()) return;
+    watch = std::make_unique<TWithdrawWatch>(std::move(shown));
+    QCoreApplication::instance()->installNativeEventFilter(watch.get());
+}
+
+std::optional<X11Frame> X11WindowFrame(uint32_t window) {
+    xcb_connection_t* c = X11Connection();
+    const uint32_t root = X11RootWindow();
+    if (!c || !root || window == 0) return std::nullopt;
+    // All three asked at once: one wait for the answers.
+    const auto geometryCookie = xcb_get_geometry(c, window);
+    const auto originCookie = xcb_translate_coordinates(c, window, root, 0, 0);
+    const auto attributesCookie = xcb_get_window_attributes(c, window);
+    TReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+    TReply<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(c, originCookie, nullptr));
+    TReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
+    if (!geometry || !origin || !attributes || geometry->width == 0 || geometry->height == 0)
+        return std::nullopt;
+    X11Frame frame;
+    frame.client = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    frame.outer = frame.client;
+    frame.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    // The title bar and borders the window manager draws around the window.
+    const std::vector<uint32_t> e = Property32(c, window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 4);
+    if (e.size() != 4) return frame;
+    frame.margins = QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                             static_cast<int>(e[3]));
+    frame.outer = frame.client.marginsAdded(frame.margins);
+    frame.framed = true;
+    // While the manager is at work the window may stand elsewhere in its frame for a moment (a
+    // change of size on its way), or the frame elsewhere than the window: the frame is said only
+    // while the two agree.
+    xcb_window_t top = window;
+    for (int depth = 0; depth < 8; ++depth) {
+        TReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+        if (!tree || tree->parent == XCB_WINDOW_NONE) return frame;
+        if (tree->parent == root) break;
+        top = tree->parent;
+    }
+    if (top == window) return frame;
+    TReply<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
+    // (openbox draws a window going to or coming from the task bar as a frame that shrinks or
+    // grows along a path.)
+    if (!outer || QRect(outer->x, outer->y, outer->width, outer->height) != frame.outer)
+        frame.settled = false;
+    return frame;
+}
+
 std::optional<QRect> X11ActiveWindowRect() {
     xcb_connection_t* c = X11Connection();
     const uint32_t root = X11RootWindow();
     if (!c || !root) return std::nullopt;
     const std::vector<uint32_t> active = Property32(c, root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 1);
     if (active.empty() || active[0] == 0) return std::nullopt;
-    const xcb_window_t window = active[0];
-    TReply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
-    TReply<xcb_translate_coordinates_reply_t> origin(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
-    if (!geometry || !origin || geometry->width == 0 || geometry->height == 0) return std::nullopt;
-    QRect rect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-    // The window's rectangle takes in the title bar and borders the window manager draws.
-    if (const std::vector<uint32_t> frame = Property32(c, window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 4);
-        frame.size() == 4)
-        rect.adjust(-static_cast<int>(frame[0]), -static_cast<int>(frame[2]), static_cast<int>(frame[1]),
-                    static_cast<int>(frame[3]));
-    return rect;
+    const std::optional<X11Frame> frame = X11WindowFrame(active[0]);
+    if (!frame) return std::nullopt;
+    return frame->outer;
 }
 
 } // namespace quorlet

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QEventLoop>
+#include <QMargins>
+#include <QObject>
 #include <QRect>
 
 #include <cstdint>
@@ -48,6 +50,31 @@ class TX11InputKeeper {
     class TFilter;
     std::unique_ptr<TFilter> filter_;
 };
+
+// A window as the X server and the window manager have it, in screen pixels.
+struct X11Frame {
+    QRect client;     // the window's own area
+    QMargins margins; // the frame the manager draws around it (_NET_FRAME_EXTENTS)
+    QRect outer;      // the two together
+    bool viewable = false;
+    bool framed = false; // the manager said what its frame is
+    bool settled = true; // the frame stands where the window and its extents say
+};
+
+// The window `window` (an X id of the program's), empty without xcb or when it does not exist.
+std::optional<X11Frame> X11WindowFrame(uint32_t window);
+
+// A window of the program's that the program hides and shows again at once stays withdrawn
+// under some window managers (icewm): they take the withdrawal, which reaches them late, as the
+// last word. Once installed, a window the manager withdraws while `shown(window)` says the program
+// shows it is mapped again. Nothing without xcb; installed once.
+void X11KeepShownWindowsMapped(std::function<bool(uint32_t window)> shown);
+
+// Runs `then` once the window manager has handled every request the program sent before this
+// call (a move it may grant or refuse): the manager answers a frame-extents request only in its
+// turn. Without an answer within a second (a manager that does not take the request), `then`
+// runs all the same. Without xcb it runs at once.
+void X11AfterWindowManager(QObject* context, std::function<void()> then);
 
 // The window the window manager names active (_NET_ACTIVE_WINDOW of the root), with the frame
 // it draws around it, in screen coordinates; empty without xcb, without the property (no window

@@ -14,12 +14,14 @@
 #include "core/FData.h"
 #include "core/autosave.h"
 #include "core/debuglog.h"
+#include "core/layout.h"
 #include "core/nametemplate.h"
 #include "core/safewrite.h"
 #include "settings/FCap.h"
 #include "settings/options.h"
 #include "settings/playerid.h"
 #include "stats/counters.h"
+#include "stats/countersdock.h"
 
 namespace quorlet {
 
@@ -345,6 +347,21 @@ tOptionsSet RecordToWrite() {
     if (std::optional<TWindowRect> counters = UiHooks.WindowRect(TWindowKind::Counters)) {
         out.posCountersX = counters->Left;
         out.posCountersY = counters->Top;
+        if (std::optional<TWindowRect> main = UiHooks.WindowRect(TWindowKind::Main)) {
+            // The next start opens the start-up level's board, not a custom one: a window docked
+            // against the main window now is written where it stands docked against that one.
+            const uint8_t level = std::min<uint8_t>(Options.doStartUpMode, glExpert);
+            const int32_t columns = level == glBeginner ? 8 : level == glIntermediate ? 16 : 30;
+            const int32_t wider = ComputeMainLayout(columns, 8, Options.ShowIDText).clientWidth -
+                                  ComputeMainLayout(LastColumn + 1, 8, Options.ShowIDText).clientWidth;
+            if (wider != 0) {
+                const TWindowRect next{main->Left, main->Top, main->Width + wider, main->Height};
+                const TWindowRect at =
+                    KeepCountersDocked(*counters, *main, next, counters->Width, counters->Height, screen);
+                out.posCountersX = at.Left;
+                out.posCountersY = at.Top;
+            }
+        }
     }
     // Until the player moves the playback bar, the default place is written: it shows below the
     // main window, whatever the main window's size then.

@@ -69,13 +69,13 @@ TWindowRect KeepCountersDocked(const TWindowRect& c, const TWindowRect& before, 
     return r;
 }
 
-void KeepCountersDockedToMainWindow(const TWindowRect& mainBefore) {
+void KeepCountersDockedToMainWindow(const TWindowRect& mainBefore, bool onScreen) {
     if (!UiHooks.WindowRect || !UiHooks.MoveWindow) return;
     const std::optional<TWindowRect> counters = UiHooks.WindowRect(TWindowKind::Counters);
     const std::optional<TWindowRect> main = UiHooks.WindowRect(TWindowKind::Main);
     if (!counters || !main) return;
     const TWindowRect at = KeepCountersDocked(*counters, mainBefore, *main, counters->Width, counters->Height,
-                                              CurrentScreenSize());
+                                              onScreen ? CurrentScreenSize() : std::nullopt);
     if (at.Left != counters->Left || at.Top != counters->Top)
         UiHooks.MoveWindow(TWindowKind::Counters, at.Left, at.Top);
 }

@@ -34,7 +34,9 @@ TWindowRect KeepCountersDocked(const TWindowRect& counters, const TWindowRect& m
                                const std::optional<TScreenSize>& screen);
 
 // After the main window changed from `mainBefore`: the counters window, once it exists, goes
-// where KeepCountersDocked puts it (through the window hooks; the screen from its hook).
-void KeepCountersDockedToMainWindow(const TWindowRect& mainBefore);
+// where KeepCountersDocked puts it (through the window hooks; the screen from its hook). After a
+// move alone (`onScreen` false) it goes along exactly, also where the main window went partly off
+// the screen, so that it is still docked when the main window comes back.
+void KeepCountersDockedToMainWindow(const TWindowRect& mainBefore, bool onScreen = true);
 
 } // namespace quorlet

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/windowplace.h"
 #include "core/FData.h"
 #include "core/clock.h"
 #include "core/debuglog.h"
@@ -64,15 +65,24 @@ TMult::TMult(QWidget* mainWindow, QWidget* parent)
     eChat->setMaxLength(60);
     Memo = new QPlainTextEdit(this);
     const std::pair<QWidget*, const char*> names[] = {
-        {lName, "lName"},       {eName, "eName"},     {lPort, "lPort"},           {sePort, "sePort"},
-        {lIP, "lIP"},           {eIP, "eIP"},         {HostBtn, "HostBtn"},       {ConnectBtn, "ConnectBtn"},
-        {DisconnectBtn, "DisconnectBtn"}, {eChat, "eChat"}, {Memo, "Memo"},
+        {lName, "lName"},
+        {eName, "eName"},
+        {lPort, "lPort"},
+        {sePort, "sePort"},
+        {lIP, "lIP"},
+        {eIP, "eIP"},
+        {HostBtn, "HostBtn"},
+        {ConnectBtn, "ConnectBtn"},
+        {DisconnectBtn, "DisconnectBtn"},
+        {eChat, "eChat"},
+        {Memo, "Memo"},
     };
     for (const auto& [w, name] : names) {
         named(w, name);
         column->addWidget(w);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{eName, sePort, eIP, HostBtn, ConnectBtn, DisconnectBtn, eChat}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{eName, sePort, eIP, HostBtn, ConnectBtn, DisconnectBtn, eChat}) {
         w->setEnabled(false);
         w->setBackgroundRole(QPalette::Button);
     }
@@ -118,14 +128,15 @@ TMult::~TMult() {
 
 void TMult::ShowWindow() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    move(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
+    PlaceWindow(this, screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
     show();
     raise();
 }
 
 void TMult::SaveBtnClick() {
     try {
-        const QString path = ChooseSaveFile ? ChooseSaveFile(QString::fromStdString(Options.LastPath)) : QString();
+        const QString path =
+            ChooseSaveFile ? ChooseSaveFile(QString::fromStdString(Options.LastPath)) : QString();
         if (path.isEmpty()) return;
         std::vector<std::string> lines;
         const QString text = Memo->toPlainText();
@@ -151,9 +162,7 @@ void TMult::closeEvent(QCloseEvent* event) {
 bool TMult::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Memo || watched == Memo->viewport()) {
         switch (event->type()) {
-        case QEvent::ContextMenu:
-            PopupMenu1->popup(QCursor::pos());
-            return true;
+        case QEvent::ContextMenu: PopupMenu1->popup(QCursor::pos()); return true;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::MouseButtonPress:

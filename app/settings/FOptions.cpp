@@ -2,6 +2,7 @@
 #include "settings/optionsmap.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -42,8 +44,8 @@ namespace quorlet {
 namespace {
 
 constexpr const char* kOutline[TOptions_window::kPageCount] = {
-    "User", "Game Style", "Cheat Mode", "System", "Language", "Automation", "Multiplayer", "Counters", "IRC Script",
-    "Mouse Chart"};
+    "User",       "Game Style",  "Cheat Mode", "System",     "Language",
+    "Automation", "Multiplayer", "Counters",   "IRC Script", "Mouse Chart"};
 
 const QString kTextFilter = QStringLiteral("Text Files (TXT) (*.TXT *.txt);;Any File (*)");
 
@@ -304,7 +306,8 @@ std::string TOptions_window::Text(const char* control) {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return MemoFromQt(memo->toPlainText());
     if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText().toStdString();
-    if (auto* list = qobject_cast<QListWidget*>(w)) return list->currentItem() ? list->currentItem()->text().toStdString() : "";
+    if (auto* list = qobject_cast<QListWidget*>(w))
+        return list->currentItem() ? list->currentItem()->text().toStdString() : "";
     throw std::runtime_error(std::string("no text in ") + control);
 }
 
@@ -432,6 +435,19 @@ void TOptions_window::CancelBtnClick() {
     OptionsCancel(*this, snapshot_);
 }
 
+void TOptions_window::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Keys the focused control left alone come here.
+    if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        button && isAncestorOf(button))
+        button->click();
+    else
+        ApplyBtn->click();
+}
+
 void TOptions_window::ExitBtnClick() {
     OptionsEscape(*this, snapshot_);
 }
@@ -447,7 +463,8 @@ void TOptions_window::closeEvent(QCloseEvent* event) {
 
 void TOptions_window::DefaultBtnClick() {
     ApplyBtn->setFocus();
-    if (Ask(QStringLiteral("Are you sure you want to reset the Preferences?"))) OptionsDefault(*this, snapshot_);
+    if (Ask(QStringLiteral("Are you sure you want to reset the Preferences?")))
+        OptionsDefault(*this, snapshot_);
 }
 
 void TOptions_window::DefaultPageBtnClick() {
@@ -476,10 +493,10 @@ void TOptions_window::sbJustifyByCenterClick() {
     }
     const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect frame = main->frameGeometry();
-    const TWindowRect r = CenterMainOnScreen(frame.width(), frame.height(),
-                                             TScreenSize{screen->geometry().width(), screen->geometry().height()});
-    main->move(r.Left, r.Top);
+    const QRect frame = WindowFrame(main);
+    const TWindowRect r = CenterMainOnScreen(
+        frame.width(), frame.height(), TScreenSize{screen->geometry().width(), screen->geometry().height()});
+    PlaceWindow(main, QPoint(r.Left, r.Top));
 }
 
 void TOptions_window::cbClipCurClick() {
@@ -490,19 +507,22 @@ void TOptions_window::cbHistLogClick() {
     QCheckBox* box = Control<QCheckBox>("cbHistLog");
     SetCaptionColour(box, !box->isChecked());
     if (!box->isChecked())
-        ShowMessageBox("Do not forget to check the history logging on when you will start the serious trainings.");
+        ShowMessageBox(
+            "Do not forget to check the history logging on when you will start the serious trainings.");
 }
 
 void TOptions_window::cbMarksClick() {
     QCheckBox* box = Control<QCheckBox>("cbMarks");
     SetCaptionColour(box, box->isChecked());
-    if (box->isChecked()) ShowMessageBox("Do not forget to check the marks off when you will start the serious trainings.");
+    if (box->isChecked())
+        ShowMessageBox("Do not forget to check the marks off when you will start the serious trainings.");
 }
 
 void TOptions_window::cbBlitClick() {
     if (!Checked("cbBlit"))
-        ShowMessageBox("BitBlt draw method is the fastest method and allocates less system resources. It is strongly "
-                       "recommended to check it ON.");
+        ShowMessageBox(
+            "BitBlt draw method is the fastest method and allocates less system resources. It is strongly "
+            "recommended to check it ON.");
 }
 
 void TOptions_window::cbChangeLayoutClick() {
@@ -520,10 +540,11 @@ void TOptions_window::boxCountryChange() {
 }
 
 void TOptions_window::sb2Click() {
-    ShowMessageBox("Counter Indicator format (1 Line):\r\ntemplate:\r\n\t(show_case_status) caption_template | "
-                   "formula_template\r\nexample:\r\n\tREP <3bv/s_caption>|<3bv>/<time>\r\noutput:\r\n\t3BV/s    "
-                   "2,83\r\n\r\n" +
-                   UIText("0313"));
+    ShowMessageBox(
+        "Counter Indicator format (1 Line):\r\ntemplate:\r\n\t(show_case_status) caption_template | "
+        "formula_template\r\nexample:\r\n\tREP <3bv/s_caption>|<3bv>/<time>\r\noutput:\r\n\t3BV/s    "
+        "2,83\r\n\r\n" +
+        UIText("0313"));
 }
 
 void TOptions_window::sb3Click() {
@@ -535,14 +556,16 @@ void TOptions_window::sb4Click() {
 }
 
 void TOptions_window::sb5Click() {
-    ShowMessageBox("Read Help file to know more about game text information autocopying for IRC clients. This "
-                   "includes:\r\n\r\n   color formats\r\n   templates for autocopying\r\n   exclude list of counters "
-                   "window indicators");
+    ShowMessageBox(
+        "Read Help file to know more about game text information autocopying for IRC clients. This "
+        "includes:\r\n\r\n   color formats\r\n   templates for autocopying\r\n   exclude list of counters "
+        "window indicators");
 }
 
 void TOptions_window::mtemplateChange() {
     const QString text = mtemplate->toPlainText();
-    const qsizetype lines = text.isEmpty() ? 0 : text.count(QLatin1Char('\n')) + (text.endsWith(QLatin1Char('\n')) ? 0 : 1);
+    const qsizetype lines =
+        text.isEmpty() ? 0 : text.count(QLatin1Char('\n')) + (text.endsWith(QLatin1Char('\n')) ? 0 : 1);
     lpos->setText(QStringLiteral("[ %1 ]").arg(lines));
 }
 
@@ -584,12 +607,14 @@ void TOptions_window::sbLoadCntClick() {
 }
 
 void TOptions_window::sbSaveAutClick() {
-    SaveMemoToFile(auttempl, "automatical saving template file saved", "#error: automatical saving template file: ");
+    SaveMemoToFile(auttempl, "automatical saving template file saved",
+                   "#error: automatical saving template file: ");
 }
 
 void TOptions_window::sbloadautClick() {
     if (Ask(QString::fromStdString(UIText("0329")))) sbSaveAutClick();
-    LoadMemoFromFile(auttempl, "automatical saving template file loaded", "#error: automatical saving template file: ");
+    LoadMemoFromFile(auttempl, "automatical saving template file loaded",
+                     "#error: automatical saving template file: ");
 }
 
 void TOptions_window::sbDefaultAutClick() {
@@ -600,7 +625,8 @@ void TOptions_window::sbDefaultAutClick() {
 
 void TOptions_window::sbflushlistClick() {
     if (!Ask(QStringLiteral(
-            "This will fill the list with ALL indicators from Counters window. You will need to edit it manuallu to "
+            "This will fill the list with ALL indicators from Counters window. You will need to edit it "
+            "manuallu to "
             "leave only those indicators, which you do not want to see in the IRC scripts. Continue?")))
         return;
     try {

@@ -111,6 +111,9 @@ class TOptions_window : public QWidget, public TOptionsDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter applies, as in a dialog, wherever the focus is but on another button (which it
+    // presses) or in a text of several lines.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void FormCreate();

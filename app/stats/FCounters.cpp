@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/FMain.h"
-#include "app/secondary.h"
+#include "app/windowplace.h"
 #include "core/FData.h"
 #include "core/debuglog.h"
 #include "core/uihooks.h"
@@ -104,7 +104,8 @@ void ClickMainItem(QAction* TMain::*item) {
 
 TCounters::TCounters(QWidget* parent) : QWidget(parent, kFlags | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TCounters"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Never the keyboard's: the main window keeps it while this one shows beside it.
+    ShowWithoutTakingKeyboard(this, false);
     setCursor(Qt::SizeAllCursor);
     setAutoFillBackground(true);
     sg = new QTableView(this);
@@ -152,6 +153,7 @@ TCounters::TCounters(QWidget* parent) : QWidget(parent, kFlags | Qt::FramelessWi
 
     gCounters = this;
     InstallHooks();
+    RegisterPlacedWindow(TWindowKind::Counters, this);
     CountersWindowCreated = 1;
     SetBorder(Options.doShowCountersTitle);
     FitToGrid();
@@ -222,20 +224,6 @@ void TCounters::InstallHooks() {
                 a->setEnabled(enabled);
         if (mainSaveItems) mainSaveItems(enabled);
     };
-    auto otherRect = UiHooks.WindowRect;
-    UiHooks.WindowRect = [otherRect](TWindowKind kind) -> std::optional<TWindowRect> {
-        if (kind != TWindowKind::Counters) return otherRect ? otherRect(kind) : std::nullopt;
-        if (!gCounters) return std::nullopt;
-        return RectOf(FrameRect(gCounters));
-    };
-    auto otherMove = UiHooks.MoveWindow;
-    UiHooks.MoveWindow = [otherMove](TWindowKind kind, int32_t left, int32_t top) {
-        if (kind != TWindowKind::Counters) {
-            if (otherMove) otherMove(kind, left, top);
-            return;
-        }
-        if (gCounters) MoveFrameTo(gCounters, QPoint(left, top));
-    };
 }
 
 int TCounters::CaptionWidth() const {
@@ -285,16 +273,16 @@ void TCounters::FitToGrid() {
     const int gridWidth = widths[0] + widths[1] + 2 * kGridLine;
     const int gridHeight = model_->rowCount() * (kGridLine + kRowHeight);
     sg->resize(gridWidth, gridHeight);
-    const QRect before = FrameRect(this);
     const QSize old = size();
     setFixedSize(gridWidth + 4, gridHeight + 4);
     // Docked beside the main window, it stays beside it at its new width, never over it.
     const TMain* main = MainWindow();
     if (!main || size() == old) return;
-    const QRect m = main->frameGeometry(), now = FrameRect(this);
+    const QRect m = WindowFrame(main), now = WindowFrame(this);
+    const QRect before(now.topLeft(), old + (now.size() - size()));
     const TWindowRect at = KeepCountersDocked(RectOf(before), RectOf(m), RectOf(m), now.width(), now.height(),
                                               CurrentScreenSize());
-    if (QPoint(at.Left, at.Top) != now.topLeft()) MoveFrameTo(this, QPoint(at.Left, at.Top));
+    if (QPoint(at.Left, at.Top) != now.topLeft()) PlaceWindow(this, QPoint(at.Left, at.Top));
 }
 
 void TCounters::FollowRows() {
@@ -310,9 +298,9 @@ void TCounters::SetBorder(bool withCaption) {
     if (windowFlags() == flags) return;
     // Changing the flags hides the window: put it back as it was.
     const bool shown = isVisible();
-    const QPoint at = pos();
+    const QPoint at = WindowPlace(this);
     setWindowFlags(flags);
-    move(at);
+    PlaceWindow(this, at);
     FitToGrid();
     if (shown) show();
 }
@@ -339,7 +327,7 @@ void TCounters::FormMouseDown(QMouseEvent* event) {
     dragging_ = true;
     // The window keeps the grabbed point under the cursor; only the position changes while
     // moving, so a drag costs nothing but the move.
-    grab_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    grab_ = event->globalPosition().toPoint() - WindowPlace(this);
 }
 
 void TCounters::sgMouseDown(QMouseEvent* event) {
@@ -354,7 +342,7 @@ void TCounters::sgMouseDown(QMouseEvent* event) {
 
 // The grab point is global, so the grid's own offset inside the window is already in it.
 void TCounters::FormMouseMove(QMouseEvent* event) {
-    if (dragging_) move(event->globalPosition().toPoint() - grab_);
+    if (dragging_) PlaceWindow(this, event->globalPosition().toPoint() - grab_);
 }
 
 void TCounters::FormMouseUp() {
@@ -367,8 +355,8 @@ void TCounters::FormMouseUp() {
     dragging_ = false;
     if (!main) return;
     const TWindowRect docked =
-        DockCountersWindow(RectOf(frameGeometry()), RectOf(main->frameGeometry()), main->isEnabled());
-    move(docked.Left, docked.Top);
+        DockCountersWindow(RectOf(WindowFrame(this)), RectOf(WindowFrame(main)), main->isEnabled());
+    PlaceWindow(this, QPoint(docked.Left, docked.Top));
 }
 
 void TCounters::mousePressEvent(QMouseEvent* event) {

@@ -308,9 +308,9 @@ void TFormula::panelBtnClick() {
         tokens_->show();
         setFixedSize(width_, expandedHeight_);
         if (const QScreen* s = screen()) {
-            const QRect frame = frameGeometry();
+            const QRect frame = WindowFrame(this);
             const int top = FormulaExpandedTop(frame.top(), frame.height(), s->geometry().height());
-            if (top != frame.top()) move(frame.left(), top);
+            if (top != frame.top()) PlaceWindow(this, QPoint(frame.left(), top));
         }
     } else {
         panelBtn->setText(QStringLiteral(">>>"));

@@ -28,13 +28,13 @@
 #include "app/FMain.h"
 #include "app/messagebox.h"
 #include "app/secondary.h"
+#include "app/stats/FHistoryGridModel.h"
 #include "core/FData.h"
 #include "core/clock.h"
 #include "core/debuglog.h"
 #include "core/random.h"
 #include "core/uihooks.h"
 #include "settings/FCap.h"
-#include "app/stats/FHistoryGridModel.h"
 #include "stats/counters.h"
 #include "stats/historyfile.h"
 #include "stats/historyhtml.h"
@@ -210,8 +210,9 @@ THistory::THistory(QWidget* mainWindow) : QWidget(nullptr, kOwnedWindowFlags), m
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("html"));
         dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                        : QString();
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().first()
+                   : QString();
     };
     AskExcludePercents = [this]() -> std::optional<QString> {
         bool ok = false;
@@ -306,7 +307,7 @@ void THistory::FormCreate() {
         series->setPieEndAngle(angle + 360);
     }
     HistoryWindowCreated = 1;
-    move(0, 0);
+    PlaceWindow(this, QPoint(0, 0));
     resize(800, 580);
     for (QWidget* panel : {pGrid, pChart, pChart2, pSetup, pSearch})
         panel->hide();
@@ -451,7 +452,8 @@ void THistory::SpeedButton2Click() {
 
 void THistory::SaveHtml(const std::function<void(const std::string&)>& write) {
     try {
-        const QString name = ChooseHtmlFile ? ChooseHtmlFile(QString::fromStdString(Options.LastPath)) : QString();
+        const QString name =
+            ChooseHtmlFile ? ChooseHtmlFile(QString::fromStdString(Options.LastPath)) : QString();
         if (!name.isEmpty()) write(name.toStdString());
     } catch (...) {
         DebugLog("#history export failed");
@@ -459,7 +461,8 @@ void THistory::SaveHtml(const std::function<void(const std::string&)>& write) {
 }
 
 void THistory::sbSaveGridClick() {
-    SaveHtml([this](const std::string& file) { ExportGridHtml(file, sgData_, lGridName->text().toStdString()); });
+    SaveHtml(
+        [this](const std::string& file) { ExportGridHtml(file, sgData_, lGridName->text().toStdString()); });
 }
 
 void THistory::sbSavegrid2Click() {
@@ -506,19 +509,20 @@ void THistory::LoadExternalFileBtnClick() {
 }
 
 void THistory::ShowWindow(int outlineItem) {
-    const TWindowRect stored{Options.posHistX, Options.posHistY, Options.posHistW > 0 ? Options.posHistW : width(),
+    const TWindowRect stored{Options.posHistX, Options.posHistY,
+                             Options.posHistW > 0 ? Options.posHistW : width(),
                              Options.posHistH > 0 ? Options.posHistH : height()};
     TScreenSize screen{1024, 768};
     if (const auto known = UiHooks.ScreenSize ? UiHooks.ScreenSize() : std::nullopt) screen = *known;
     const THistoryPlacement place = HistoryWindowPlacement(stored, screen);
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    move(place.rect.Left, place.rect.Top);
     resize(place.rect.Width, place.rect.Height);
+    PlaceWindow(this, QPoint(place.rect.Left, place.rect.Top));
     if (place.maximised) setWindowState(windowState() | Qt::WindowMaximized);
     LoadHistoryFile();
     PageSeL->expandAll();
     SelectItem(outlineItem >= 1 && outlineItem <= kHistoryOutlineItems ? outlineItem
-                                                                        : HistoryOpeningItem(GameLevel));
+                                                                       : HistoryOpeningItem(GameLevel));
     ShowSecondaryWindow(this);
 }
 
@@ -535,9 +539,9 @@ void THistory::CloseHistoryWindow() {
 
 void THistory::FormClose() {
     try {
-        const QRect frame = frameGeometry();
-        Options.posHistX = frame.x();
-        Options.posHistY = frame.y();
+        const QPoint place = WindowPlace(this);
+        Options.posHistX = place.x();
+        Options.posHistY = place.y();
         Options.posHistW = width();
         Options.posHistH = height();
         StopGameClock();

@@ -16,6 +16,7 @@
 #include "core/mouseinput.h"
 #include "core/uihooks.h"
 #include "settings/options.h"
+#include "stats/counters.h"
 #include "stats/highscores.h"
 
 namespace quorlet {
@@ -79,9 +80,9 @@ void Tlhs_gain::ShowNotice(const QString& text) {
     centred.setAlignment(Qt::AlignHCenter);
     all.mergeBlockFormat(centred);
     if (TMain* main = MainWindow()) {
-        const QRect m = main->frameGeometry();
+        const QRect m = WindowFrame(main);
         // The frame counts too, before the notice's first show as well.
-        const QSize own = size().grownBy(FrameMargins(this));
+        const QSize own = WindowFrame(this).size();
         TWindowRect r = HighScoreNoticePlace(TWindowRect{m.left(), m.top(), m.width(), m.height()},
                                              own.width(), own.height());
         // Over a narrow board the notice would start left of the screen, its text cut.
@@ -89,7 +90,7 @@ void Tlhs_gain::ShowNotice(const QString& text) {
             const QRect area = s->availableGeometry();
             KeepInsideArea(r, TWindowRect{area.left(), area.top(), area.width(), area.height()});
         }
-        MoveFrameTo(this, QPoint(r.Left, r.Top));
+        PlaceWindow(this, QPoint(r.Left, r.Top));
     }
     // The main window stays disabled until the notice hides; the high-score window that OK
     // opens disables it again.
@@ -99,6 +100,8 @@ void Tlhs_gain::ShowNotice(const QString& text) {
 void Tlhs_gain::okBtnClick() {
     if (!HighScoreNoticeMayProceed()) return;
     hide();
+    // As every opener of a window does: the stay-on-top counters would cover it.
+    HideCountersWindow();
     if (UiHooks.ShowHighScoresWindow) UiHooks.ShowHighScoresWindow(1);
 }
 

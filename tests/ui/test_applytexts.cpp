@@ -91,9 +91,9 @@ TEST_F(ApplyTextsTest, MainWindowMenusTakeTheirEntries) {
     SetText("0237", "Beenden");
     StandInMain main;
     ApplyTexts();
-    EXPECT_EQ(main.game->title().toStdString(), "Game");
-    EXPECT_EQ(main.options->title().toStdString(), "Options");
-    EXPECT_EQ(main.help->title().toStdString(), "Help");
+    EXPECT_EQ(MenuCaption(main.game).toStdString(), "Game");
+    EXPECT_EQ(MenuCaption(main.options).toStdString(), "Options");
+    EXPECT_EQ(MenuCaption(main.help).toStdString(), "Help");
     EXPECT_EQ(main.exit->text().toStdString(), "Beenden");
 }
 
@@ -161,11 +161,11 @@ TEST_F(ApplyTextsTest, LongMenuCaptionsShrinkOnlyOnANarrowBoardThatOverflows) {
         main.window.resize(c.width, 200);
         main.window.show();
         ApplyTexts();
-        const std::string help = main.help->title().toStdString();
+        const std::string help = MenuCaption(main.help).toStdString();
         EXPECT_EQ(help != "Hilfe und Informationen", c.shortened) << int(c.lastColumn) << " " << c.width;
         if (c.shortened) {
             EXPECT_EQ(help.rfind("Hilf", 0), 0u) << help;
-            EXPECT_GE(main.game->title().size(), 3);
+            EXPECT_GE(MenuCaption(main.game).size(), 3);
         }
     }
 }
@@ -188,7 +188,7 @@ class ApplyTextsWindowsTest : public test::EngineTest {
             UITextTable[i] = std::string(UITextDefaults[i].key) + "!";
     }
     static QString Shown(QObject* control) {
-        if (auto* menu = qobject_cast<QMenu*>(control)) return menu->title();
+        if (auto* menu = qobject_cast<QMenu*>(control)) return MenuCaption(menu);
         if (auto* action = qobject_cast<QAction*>(control)) return action->text();
         return {};
     }
@@ -237,9 +237,9 @@ TEST_F(ApplyTextsWindowsTest, LanguageFileNamedInTheSettingsReachesTheMenusAtSta
     std::ofstream(Home() + "deutsch.lng", std::ios::binary) << "0226=Spiel\r\n0237=Beenden\r\n";
     Options = tOptionsSet{};
     main = std::make_unique<TMain>();
-    EXPECT_EQ(main->GameMnu->title().toStdString(), "Spiel");
+    EXPECT_EQ(MenuCaption(main->GameMnu).toStdString(), "Spiel");
     EXPECT_EQ(main->ExitBtn->text().toStdString(), "Beenden");
-    EXPECT_EQ(main->HelpMnu->title().toStdString(), "Help");
+    EXPECT_EQ(MenuCaption(main->HelpMnu).toStdString(), "Help");
 }
 
 TEST_F(ApplyTextsWindowsTest, NarrowBoardShortensLongCaptionsToTheWindowWidth) {
@@ -249,9 +249,9 @@ TEST_F(ApplyTextsWindowsTest, NarrowBoardShortensLongCaptionsToTheWindowWidth) {
     SetText("0249", "Hilfe und Informationen");
     SetText("0226", "Spiel und Spielstand");
     ApplyTexts();
-    const QString help = main->HelpMnu->title();
-    const QString game = main->GameMnu->title();
-    const QString options = main->OptionsMnu->title();
+    const QString help = MenuCaption(main->HelpMnu);
+    const QString game = MenuCaption(main->GameMnu);
+    const QString options = MenuCaption(main->OptionsMnu);
     EXPECT_LT(help.size(), 23);
     EXPECT_TRUE(QStringLiteral("Hilfe und Informationen").startsWith(help)) << help.toStdString();
     EXPECT_TRUE(main->menuBar()->sizeHint().width() <= main->width() ||
@@ -570,7 +570,7 @@ class ApplyTextsProgramTest : public test::EngineTest {
                 if (++n == b.item) return (*it)->text(0);
             return QStringLiteral("(no item)");
         }
-        if (auto* menu = qobject_cast<QMenu*>(control)) return menu->title();
+        if (auto* menu = qobject_cast<QMenu*>(control)) return MenuCaption(menu);
         if (auto* action = qobject_cast<QAction*>(control)) return action->text();
         if (auto* group = qobject_cast<QGroupBox*>(control)) return group->title();
         if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();

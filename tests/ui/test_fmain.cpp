@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ApplyTexts.h"
 #include "app/BoardView.h"
 #include "app/FMain.h"
 #include "app/skins.h"
@@ -400,8 +401,8 @@ TEST_F(MainWindowTest, NarrowBoardMenuFitsTheWindow) {
     TMain& w = Open();
     EXPECT_LE(w.menuBar()->sizeHint().width(), w.centralWidget()->width());
     w.ExpertBtn->trigger();
-    EXPECT_EQ(w.HelpMnu->title().toStdString(), "Help");
-    EXPECT_EQ(w.OptionsMnu->title().toStdString(), "Options");
+    EXPECT_EQ(MenuCaption(w.HelpMnu).toStdString(), "Help");
+    EXPECT_EQ(MenuCaption(w.OptionsMnu).toStdString(), "Options");
 }
 
 } // namespace

@@ -87,6 +87,12 @@ class TX11Display {
         return client->adjusted(-static_cast<int>(extents[0]), -static_cast<int>(extents[2]),
                                 static_cast<int>(extents[1]), static_cast<int>(extents[3]));
     }
+    // Whether the window is on the screen (mapped, and not minimised: a manager unmaps those).
+    bool Viewable(xcb_window_t window) {
+        TReply<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr));
+        return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
     // The window's own area in screen coordinates.
     std::optional<QRect> Client(xcb_window_t window) {
         TReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
@@ -143,6 +149,14 @@ class TX11Display {
     void DestroyWindow(xcb_window_t window) {
         xcb_destroy_window(c_, window);
         xcb_flush(c_);
+    }
+    // The part of the screen the manager keeps windows in (without its panels: icewm's task
+    // bar), as it announces it (_NET_WORKAREA); the screen where it says nothing.
+    QRect WorkArea() {
+        const std::vector<uint32_t> v = Cardinals(root_, "_NET_WORKAREA");
+        if (v.size() < 4) return Screen();
+        return QRect(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                     static_cast<int>(v[3]));
     }
     QRect Screen() {
         TReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, root_), nullptr));

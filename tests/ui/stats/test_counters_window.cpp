@@ -9,8 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/FData.h"
 #include "app/stats/FCounters.h"
+#include "core/FData.h"
 #include "stats/counters.h"
 #include "ui/test_fmain_fixture.h"
 
@@ -150,6 +150,20 @@ TEST_F(CountersWindowTest, ADockedWindowThatWidensStaysBesideTheMainWindow) {
         EXPECT_FALSE(w.frameGeometry().intersects(window->frameGeometry()));
         EXPECT_EQ(w.frameGeometry().top(), main.top());
     }
+}
+
+// Switched on, a caption longer than the grid was cut in the title bar until the next refresh
+// widened the window.
+TEST_F(CountersWindowTest, ACaptionSwitchedOnWidensTheWindowAtOnce) {
+    TCounters& w = OpenAll();
+    UiHooks.SetCountersBorder(false);
+    w.setWindowTitle(QStringLiteral("Counters of the game in hand, with a long caption"));
+    const int narrow = w.width();
+    UiHooks.SetCountersBorder(true);
+    QFont bold = w.font();
+    bold.setBold(true);
+    EXPECT_GT(w.width(), narrow);
+    EXPECT_GE(w.width(), QFontMetrics(bold).horizontalAdvance(w.windowTitle()));
 }
 
 TEST_F(CountersWindowTest, OffScreenSavedPositionIsPulledBackOntoTheScreen) {
