@@ -716,8 +716,9 @@ void TMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
-        // The other windows go with it and come back with it.
-        if (isMinimized() != was) FollowMainWindowState(isMinimized());
+        // The other windows go with it and come back with it (on Wayland, whose normal report
+        // follows at once, once the player has the window back: WaylandActivationChanged).
+        if (isMinimized() != was && MinimisedStateReported()) FollowMainWindowState(isMinimized());
         WindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
     }
     if (event->type() == QEvent::ActivationChange) WaylandActivationChanged();
@@ -787,6 +788,8 @@ void TMain::ToggleBossKey() {
     if (BossKeyHidden) {
         if (Options.doShowCounters) ShowCountersWindow();
         BossKeyHidden = 0;
+        // Qt on Wayland reports no restore: what went with the window comes back here.
+        if (waylandMinimised_) FollowMainWindowState(false);
         waylandMinimised_ = false;
         showNormal();
         activateWindow();

@@ -308,6 +308,7 @@ class TMain : public QMainWindow {
     // window counts as minimised from the request until the keyboard, gone since, comes back.
     void WaylandMinimised();
     void WaylandActivationChanged();
+    void WaylandRestored();
     void BuildPictureMenus();
     void ApplyPictureMenuCaptions();
     // Encodes and saves a capture under the next screenshot name ("jpg" or "bmp").

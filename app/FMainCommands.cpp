@@ -99,9 +99,11 @@ void TMain::StatisticsBtnClick() {
 void TMain::PreferencesBtnClick() {
     StopGameClock();
     NewBtnClick();
-    const QPoint corner = WindowPlace(this);
-    Options.posMainX = corner.x();
-    Options.posMainY = corner.y();
+    if (CanPlaceWindows()) {
+        const QPoint corner = WindowPlace(this);
+        Options.posMainX = corner.x();
+        Options.posMainY = corner.y();
+    }
     HideCountersWindow();
     OpenWindow<int32_t>(UiHooks.ShowOptionsWindow, "options", 1);
 }

@@ -14,6 +14,7 @@
 
 #include "app/FMain.h"
 #include "app/programicon.h"
+#include "app/windowplace.h"
 #include "core/FData.h"
 #include "core/clock.h"
 #include "core/debuglog.h"
@@ -269,6 +270,8 @@ void TMain::trayiconMouseDown(Qt::MouseButton button) {
     // Above the other programs' windows, as the stay-on-top switch does.
     raise();
     activateWindow();
+    // Qt on Wayland reports no restore, and the keyboard may come back late or not at all.
+    if (waylandMinimised_) WaylandRestored();
 }
 
 // ---- Wayland: minimised and restored ----
@@ -278,6 +281,7 @@ void TMain::WaylandMinimised() {
     waylandMinimised_ = true;
     waylandAway_ = !isActiveWindow();
     ApplicationEvents1Minimize();
+    FollowMainWindowState(true);
 }
 
 void TMain::WaylandActivationChanged() {
@@ -286,9 +290,13 @@ void TMain::WaylandActivationChanged() {
         waylandAway_ = true;
         return;
     }
-    if (!waylandAway_) return;
+    if (waylandAway_) WaylandRestored();
+}
+
+void TMain::WaylandRestored() {
     waylandMinimised_ = false;
     ApplicationEvents1Restore();
+    FollowMainWindowState(false);
     if (BossKeyHidden) BossKeyRestoredByPlayer();
 }
 

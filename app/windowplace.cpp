@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/FMain.h"
+#include "platform/session.h"
 #include "platform/x11.h"
 
 namespace quorlet {
@@ -315,8 +316,7 @@ std::vector<std::pair<QPointer<QWidget>, bool>> gWentWithMain;
 } // namespace
 
 bool CanPlaceWindows() {
-    // A Wayland compositor places every window itself.
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return WindowsPlaceable();
 }
 
 QRect WindowFrame(const QWidget* window) {
@@ -359,6 +359,7 @@ void RegisterPlacedWindow(TWindowKind kind, QWidget* window) {
     if (window) Ensure(window);
     UiHooks.WindowRect = &PlacedWindowRect;
     UiHooks.MoveWindow = &MovePlacedWindow;
+    UiHooks.WindowPlacesKnown = &CanPlaceWindows;
 }
 
 void ShowWithoutTakingKeyboard(QWidget* window, bool takesKeysWhenClicked) {

@@ -92,6 +92,10 @@ struct TUiHooks {
     std::function<std::optional<TWindowRect>(TWindowKind window)> WindowRect;
     // Moves a window's top-left corner.
     std::function<void(TWindowKind window, int32_t left, int32_t top)> MoveWindow;
+    // Whether the windows stand where the program puts them (unset: they do). Where the system
+    // places every window itself, the places WindowRect reports are not the player's: none is
+    // written, and the saved ones stay as they are.
+    std::function<bool()> WindowPlacesKnown;
     // Every existing window takes its captions, titles and hints from UITextTable.
     std::function<void()> ApplyTexts;
     // The options window's controls take their values from Options (while it exists).

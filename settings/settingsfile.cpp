@@ -333,6 +333,15 @@ void ApplyDefaultsAndTexts() {
 tOptionsSet RecordToWrite() {
     tOptionsSet out = Options;
     if (!UiHooks.WindowRect) return out;
+    if (UiHooks.WindowPlacesKnown && !UiHooks.WindowPlacesKnown()) {
+        // Only the sizes are the player's; the places are where the last session that had them
+        // left them.
+        if (std::optional<TWindowRect> history = UiHooks.WindowRect(TWindowKind::History)) {
+            out.posHistW = history->Width;
+            out.posHistH = history->Height;
+        }
+        return out;
+    }
     const std::optional<TScreenSize> screen = CurrentScreenSize();
     if (std::optional<TWindowRect> main = UiHooks.WindowRect(TWindowKind::Main)) {
         if (screen) {

@@ -539,9 +539,11 @@ void THistory::CloseHistoryWindow() {
 
 void THistory::FormClose() {
     try {
-        const QPoint place = WindowPlace(this);
-        Options.posHistX = place.x();
-        Options.posHistY = place.y();
+        if (CanPlaceWindows()) {
+            const QPoint place = WindowPlace(this);
+            Options.posHistX = place.x();
+            Options.posHistY = place.y();
+        }
         Options.posHistW = width();
         Options.posHistH = height();
         StopGameClock();

@@ -23,16 +23,19 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/BoardView.h"
 #include "app/FMain.h"
+#include "app/FProgressBar.h"
 #include "app/messagebox.h"
 #include "app/programwindows.h"
 #include "app/settings/FOptions.h"
 #include "app/stats/FCounters.h"
+#include "app/stats/FHistory.h"
 #include "app/stats/Flhs_gain.h"
 #include "core/FData.h"
 #include "core/uihooks.h"
@@ -41,6 +44,7 @@
 #include "kit/KitTimer.h"
 #include "kit/KitTrayIcon.h"
 #include "platform/session.h"
+#include "settings/settingsfile.h"
 #include "stats/counters.h"
 #include "testutil.h"
 #include "ui/signalend.h"
@@ -138,10 +142,8 @@ class WaylandSessionTest : public test::EngineTest {
 
 using WaylandTest = WaylandSessionTest;
 
-TEST_F(WaylandTest, TheGameStartsAndPlaysAndTheLogNamesThePlatform) {
-    TMain* main = Start();
-    EXPECT_EQ(Logged("display   | wayland"), 1);
-    // A game: left clicks on covered cells until it ends.
+// A game: left clicks on covered cells until it ends.
+void PlayToTheEnd(TMain* main) {
     const auto centre = [](int c, int r) { return QPoint(c * 16 + 8, r * 16 + 8); };
     QTest::mouseClick(main->box, Qt::LeftButton, {}, centre(3, 3));
     EXPECT_EQ(WaitingFirstClick, 0);
@@ -150,7 +152,55 @@ TEST_F(WaylandTest, TheGameStartsAndPlaysAndTheLogNamesThePlatform) {
             if (VisibleBoard[c][r] == csCovered)
                 QTest::mouseClick(main->box, Qt::LeftButton, {}, centre(c, r));
     EXPECT_EQ(GameOver, 1);
+}
+
+TEST_F(WaylandTest, TheGameStartsAndPlaysAndTheLogNamesThePlatform) {
+    TMain* main = Start();
+    EXPECT_EQ(Logged("display   | wayland"), 1);
+    PlayToTheEnd(main);
     EXPECT_EQ(Logged("game start on Beg board 8x8, 10 mines"), 1);
+}
+
+// Qt reports places such as (-3,-30) on Wayland, where the compositor places every window: a
+// session that only played, replayed its game and looked at its statistics saved them as the
+// player's, and the next X11 start put the counters and the playback bar over the main window.
+// The places of the last session that had them stay as they were; a size the player chose is
+// kept.
+TEST_F(WaylandTest, NoPlaceIsSavedThatThePlayerDidNotChoose) {
+    const std::vector<std::pair<std::string, std::string>> places = {
+        {"posMainX", "300"},     {"posMainY", "200"},        {"posCountersX", "520"},
+        {"posCountersY", "210"}, {"posProgressBarX", "100"}, {"posProgressBarY", "691"},
+        {"posHistX", "40"},      {"posHistY", "50"}};
+    std::string settings;
+    for (const auto& [key, value] : places)
+        settings += key + "=" + value + "\r\n";
+    std::ofstream(Home() + kSettingsFileName, std::ios::binary) << settings;
+    TMain* main = Start();
+    ShowCountersWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows->counters.get()));
+    PlayToTheEnd(main);
+    main->btnPreviewReplay->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows->progressBar.get()));
+    main->StatisticsBtn->trigger();
+    THistory* history = windows->historyWindow.get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
+    history->resize(history->width() + 40, history->height());
+    const int historyWidth = history->width();
+    history->close();
+    main->PreferencesBtn->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows->optionsWindow.get()));
+    windows->optionsWindow->close();
+    main->close();
+    const std::string saved = test::ReadFileText(Home() + kSettingsFileName);
+    const auto value = [&saved](const std::string& key) {
+        const size_t at = saved.find("\n" + key + "=");
+        if (at == std::string::npos) return std::string();
+        const size_t from = at + key.size() + 2;
+        return saved.substr(from, saved.find_first_of("\r\n", from) - from);
+    };
+    for (const auto& [key, wanted] : places)
+        EXPECT_EQ(value(key), wanted) << key;
+    EXPECT_EQ(value("posHistW"), std::to_string(historyWidth));
 }
 
 // Alt+F2 minimised the main window, and Qt's report of a normal window that follows at once on
@@ -342,18 +392,25 @@ TEST_F(WaylandTest, JustifyByCenterAndClipCursorSayTheyCannotActHere) {
 // with one, the window was never hidden into it, as Qt never reports it minimised. Minimised by
 // the minimise button of Qt's own title bar, the window hides into a tray only when there is
 // one, and the icon brings it back; either way a Custom game waits.
+// The counters window, which stays on top, was left alone on the desktop: it goes with the main
+// window (minimised by the button of the title bar Qt draws) and comes back with it.
 TEST_F(WaylandTest, WithoutATrayTheMinimisedWindowStaysAndNoIconShows) {
     TMain* main = Start();
+    ShowCountersWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows->counters.get()));
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     main->windowHandle()->setWindowState(Qt::WindowMinimized);
     SyncWithCompositor();
     EXPECT_TRUE(main->trayicon->Active());
     EXPECT_FALSE(main->trayicon->NotifyIconObject()->isVisible());
     EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(windows->counters->isVisible()) << "left alone on the desktop";
 }
 
 TEST_F(WaylandTest, WithATrayTheMinimisedWindowHidesIntoItAndItsIconBringsItBack) {
     TMain* main = Start();
+    ShowCountersWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows->counters.get()));
     main->trayicon->TrayAvailable = [] { return true; };
     main->ApplyCustomBoard(9, 9, 10);
     QTest::mouseClick(main->box, Qt::LeftButton, {}, QPoint(8, 8));
@@ -365,9 +422,12 @@ TEST_F(WaylandTest, WithATrayTheMinimisedWindowHidesIntoItAndItsIconBringsItBack
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(main->trayicon->Active());
     EXPECT_FALSE(main->timer->Enabled());
+    EXPECT_FALSE(windows->counters->isVisible());
     emit main->trayicon->NotifyIconObject()->activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->trayicon->Active());
+    EXPECT_TRUE(windows->counters->isVisible()) << "did not come back with the main window";
+    EXPECT_TRUE(main->timer->Enabled());
 }
 
 // A SIGTERM (a logout, a shutdown) ended the game with nothing saved.
