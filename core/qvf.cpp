@@ -517,8 +517,10 @@ bool LoadReplayBytes(std::span<const uint8_t> bytes) {
 }
 
 bool LoadReplayFile(const std::string& fileName, std::string* readError) {
+    // A name that cannot be looked up (a folder on its path the player may not enter) is not
+    // missing: the read below says why.
     std::error_code ec;
-    if (!std::filesystem::exists(fileName, ec)) {
+    if (!std::filesystem::exists(fileName, ec) && !ec) {
         if (readError) *readError = "no such file";
         return false;
     }

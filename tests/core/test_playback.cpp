@@ -633,6 +633,14 @@ TEST_F(PlaybackTest, AVideoThatCannotBeReadIsSaidSoWithTheReason) {
         return "File \"" + file + "\"\r\n\r\ncannot be read (" + why + ")";
     };
     EXPECT_EQ(MessageForAnotherUser(locked), said(locked, "cannot open: Permission denied"));
+    // Behind a folder the player may not enter, a video is not "no such file".
+    const std::string shut = Home() + "shut";
+    ASSERT_EQ(::mkdir(shut.c_str(), 0700), 0);
+    ASSERT_TRUE(SaveReplayFile(shut + "/game.qvf"));
+    ::chmod(shut.c_str(), 0600);
+    const std::string behindShut = MessageForAnotherUser(shut + "/game.qvf");
+    ::chmod(shut.c_str(), 0700);
+    EXPECT_EQ(behindShut, said(shut + "/game.qvf", "cannot open: Permission denied"));
     ReplayMode = 1;
     EXPECT_FALSE(OpenReplayFile(fifo));
     EXPECT_FALSE(OpenReplayFile(Home() + "gone.qvf"));
