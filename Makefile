@@ -25,7 +25,7 @@ test-main: deps
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Engine, window and kit tests under AddressSanitizer + UndefinedBehaviorSanitizer (Qt itself is not
-# instrumented); the window tests offscreen as one program, the X11 cases under xvfb-run.
+# instrumented); the window tests offscreen as one program, the X11 cases on Xvfb.
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORLET_ENGINE_ONLY=OFF -DQUORLET_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)

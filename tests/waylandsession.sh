@@ -5,6 +5,7 @@
 # X server for X clients, and DISPLAY names it. Everything started here is ended by its process id.
 # Usage: waylandsession.sh [--xwayland] PROGRAM [ARGUMENTS...]; exits with the program's status.
 set -u
+. "$(dirname "$0")/waituntil.sh"
 
 XWAYLAND=""
 if [ "${1:-}" = "--xwayland" ]; then
@@ -47,16 +48,7 @@ ready() {
   [ -S "$RUNTIME/$SOCKET" ] && [ -S "$RUNTIME/bus" ] || return 1
   [ -z "$XWAYLAND" ] || grep -q 'xserver listening on display' "$WESTON_LOG" 2>/dev/null
 }
-tries=0
-until ready; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 100 ] || ! kill -0 "$WESTON" 2>/dev/null; then
-    echo "waylandsession: weston did not start; its messages:" >&2
-    cat "$WESTON_LOG" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+wait_until "waylandsession: weston did not start" "$WESTON" "$WESTON_LOG" 100 0.1 ready || exit 1
 
 if [ -n "$XWAYLAND" ]; then
   DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WESTON_LOG" | head -n 1)

@@ -3,9 +3,19 @@
 # player's desktop: the manager frames, places, focuses and stacks the windows. openbox and icewm
 # do each of these their own way (frame sizes, placement, focus on map), so the cases run under
 # both.
-# Usage (inside xvfb-run): x11session.sh openbox|icewm PROGRAM [ARGUMENTS...]; exits with the
-# program's status.
+# Usage: x11session.sh [--xvfb] openbox|icewm PROGRAM [ARGUMENTS...]; exits with the program's
+# status. With --xvfb the session has a virtual X server of its own (1280x1024), on a display
+# number the server picks itself, and it ends only once that server has ended: xvfb-run leaves
+# its server shutting down after it returns, and the next run that took the same number found
+# the display gone under it. Without it the session is on $DISPLAY.
 set -u
+. "$(dirname "$0")/waituntil.sh"
+
+OWN_X=""
+if [ "${1:-}" = "--xvfb" ]; then
+  OWN_X=1
+  shift
+fi
 
 WM_NAME=${1:-}
 case "$WM_NAME" in
@@ -27,6 +37,33 @@ fi
 if ! command -v xprop >/dev/null 2>&1; then
   echo "x11session: xprop is not installed (scripts/install-deps installs it)" >&2
   exit 1
+fi
+
+X_HOME=""
+XVFB=""
+stop_x() {
+  if [ -n "$XVFB" ]; then
+    kill "$XVFB" 2>/dev/null
+    wait "$XVFB" 2>/dev/null
+  fi
+  [ -n "$X_HOME" ] && rm -rf "$X_HOME"
+}
+if [ -n "$OWN_X" ]; then
+  if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "x11session: Xvfb is not installed (scripts/install-deps installs it)" >&2
+    exit 1
+  fi
+  X_HOME=$(mktemp -d) || exit 1
+  trap stop_x EXIT
+  trap 'exit 130' INT TERM
+  # The server writes its display number once it takes connections.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$X_HOME/display" >"$X_HOME/xvfb.log" 2>&1 &
+  XVFB=$!
+  display_written() { grep -q '^[0-9][0-9]*$' "$X_HOME/display" 2>/dev/null; }
+  wait_until "x11session: Xvfb did not start" "$XVFB" "$X_HOME/xvfb.log" 200 0.05 display_written || exit 1
+  DISPLAY=":$(cat "$X_HOME/display")"
+  export DISPLAY
+  unset XAUTHORITY
 fi
 
 # The window manager announces itself on the root window once it manages the screen.
@@ -58,20 +95,12 @@ stop_wm() {
   kill "$WM" 2>/dev/null
   wait "$WM" 2>/dev/null
   rm -rf "$WM_HOME"
+  stop_x
 }
 trap stop_wm EXIT
 trap 'exit 130' INT TERM
 
-tries=0
-until managing; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 100 ] || ! kill -0 "$WM" 2>/dev/null; then
-    echo "x11session: $WM_NAME did not start managing $DISPLAY; its messages:" >&2
-    cat "$WM_LOG" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+wait_until "x11session: $WM_NAME did not start managing $DISPLAY" "$WM" "$WM_LOG" 100 0.1 managing || exit 1
 
 "$@"
 status=$?

@@ -1,5 +1,5 @@
 // The main window's board files, board pictures, screenshots and mouse chart, offscreen; the
-// X11 cases need a real screen and run under xvfb-run.
+// X11 cases need a real screen and run on a virtual X server (tests/x11session.sh).
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -251,7 +251,7 @@ TEST_F(MainWindowPicturesTest, F12IntoAFolderWhoseNamesCannotBeLookedUpSaysCanno
     Options.LastPath = Home();
 }
 
-// ---- X11 (run under xvfb-run by their own test entry) ----
+// ---- X11 (run on a virtual X server by their own test entries) ----
 
 class X11ScreenshotTest : public MainWindowPicturesTest {
   protected:

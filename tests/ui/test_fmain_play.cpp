@@ -295,7 +295,7 @@ TEST_F(MainWindowPlayTest, ProgramFolderKeepsItsCaseAndARefusedStartWritesNoFile
     EXPECT_TRUE(std::filesystem::exists(home + "/quorlet.dat"));
 }
 
-// The X11 cases run in their own entry on a virtual X server (xvfb-run).
+// The X11 cases run in their own entry on a virtual X server (tests/x11session.sh).
 class X11MainWindowPlayTest : public MainWindowPlayTest {
   protected:
     void SetUp() override {

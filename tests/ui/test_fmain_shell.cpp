@@ -1,6 +1,6 @@
 // The desktop commands of the main window (launch targets recorded through the desktop's URL
 // handlers), the tray icon driven by its activation and the window's state, and the global
-// hot key; the X11 cases run under xvfb-run.
+// hot key; the X11 cases run on a virtual X server (tests/x11session.sh).
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>

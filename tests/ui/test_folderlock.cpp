@@ -11,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/FData.h"
@@ -39,10 +41,20 @@ struct TChildProcess {
     }
 };
 
+// True once the process holds no descriptor of the folder. The kernel lets a vfork parent
+// (posix_spawn) go on before the child's exec has closed its close-on-exec descriptors.
+bool HoldsNoDescriptorOf(pid_t pid, const std::string& folder) {
+    const auto target = std::filesystem::canonical(folder);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+        if (std::filesystem::read_symlink(entry.path(), ec) == target) return false;
+    return !ec;
+}
+
 // A child forked without a new program (as a plug-in's helper may) kept the folder's open
 // description, and with it the locks on it: after the game ended every later start on the
 // folder was refused while the child lived. A program the game starts (a desktop tool, a
-// browser) gets no copy at all, and a forked child closes its own.
+// browser) keeps no copy past its exec, and a forked child closes its own.
 TEST_F(FolderLockTest, NoChildKeepsTheFolderLockedAfterTheGameEnds) {
     const struct {
         const char* what;
@@ -63,6 +75,10 @@ TEST_F(FolderLockTest, NoChildKeepsTheFolderLockedAfterTheGameEnds) {
                 ASSERT_EQ(
                     ::posix_spawnp(&child.pid, "sleep", nullptr, nullptr, const_cast<char**>(argv), environ),
                     0);
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!HoldsNoDescriptorOf(child.pid, Home()) && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                EXPECT_TRUE(HoldsNoDescriptorOf(child.pid, Home())) << "the started program kept the folder open";
             } else {
                 const pid_t parent = ::getpid();
                 child.pid = ::fork();

@@ -291,7 +291,10 @@ TEST_F(X11GameStartTest, TheSignalsOfASessionsEndCloseTheGameAsAltF4Does) {
             id = MainWindowOf(game->processId());
         }
         ASSERT_FALSE(id.isEmpty()) << "no window";
-        // The player hides the counters window (C): an option changed in the session.
+        // The player hides the counters window (C): an option changed in the session. It is
+        // looked for first: a slow start shows it only after the main window.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !WindowNamed(game->processId(), QStringLiteral("Counters")).isEmpty(); }, 5000));
         Run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
         Run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("c")});
         ASSERT_TRUE(QTest::qWaitFor(

@@ -1,6 +1,7 @@
 // Every window of the program, opened as the player opens it, at its default size on the real
 // platform: every visible text reads whole and lies inside its window. X11 only (fonts and the
-// style's metrics are the real ones there); the ctest entry ui_tests_x11 runs it under xvfb-run.
+// style's metrics are the real ones there); the ctest entries ui_tests_x11_openbox and
+// ui_tests_x11_icewm run it.
 #include <gtest/gtest.h>
 
 #include <QAction>

@@ -104,7 +104,14 @@ class X11WindowManagerTest : public test::EngineTest {
             active = QTest::qWaitFor(
                 [&] { return x.ActiveWindow() == Id(window) && window->isActiveWindow(); }, 1500);
         }
-        EXPECT_TRUE(active) << window->metaObject()->className() << " did not become active";
+        if (active) return;
+        // Who has it instead, for the failure's reader.
+        const QWidget* qtActive = QApplication::activeWindow();
+        const QWidget* modal = QApplication::activeModalWidget();
+        ADD_FAILURE() << window->metaObject()->className() << " did not become active: the manager's active window is "
+                      << x.ActiveWindow() << " (this one " << Id(window) << "), Qt's is "
+                      << (qtActive ? qtActive->metaObject()->className() : "none") << ", the modal one "
+                      << (modal ? modal->metaObject()->className() : "none");
     }
     // The topmost of the managed windows at `point`.
     xcb_window_t TopWindowAt(const QPoint& point) {

@@ -161,7 +161,7 @@ TEST_F(HighScoreWindowsTest, PagesOfAnEmptyAndAFullHistoryAndTheirExport) {
     EXPECT_TRUE(window->isEnabled());
 }
 
-// ---- X11 (run under xvfb-run by their own test entry) ----
+// ---- X11 (run on a virtual X server by their own test entries) ----
 
 class X11HighScoreNoticeTest : public HighScoreWindowsTest {
   protected:
