@@ -64,6 +64,9 @@ if [ -n "$OWN_X" ]; then
   DISPLAY=":$(cat "$X_HOME/display")"
   export DISPLAY
   unset XAUTHORITY
+  # Written once it listens; the manager is started only once a client gets an answer.
+  answers() { xprop -root >/dev/null 2>&1; }
+  wait_until "x11session: Xvfb on $DISPLAY does not answer" "$XVFB" "$X_HOME/xvfb.log" 100 0.05 answers || exit 1
 fi
 
 # The window manager announces itself on the root window once it manages the screen.
@@ -100,7 +103,10 @@ stop_wm() {
 trap stop_wm EXIT
 trap 'exit 130' INT TERM
 
-wait_until "x11session: $WM_NAME did not start managing $DISPLAY" "$WM" "$WM_LOG" 100 0.1 managing || exit 1
+if ! wait_until "x11session: $WM_NAME did not start managing $DISPLAY" "$WM" "$WM_LOG" 100 0.1 managing; then
+  [ -n "$XVFB" ] && echo "x11session: the X server's messages:" >&2 && cat "$X_HOME/xvfb.log" >&2
+  exit 1
+fi
 
 "$@"
 status=$?

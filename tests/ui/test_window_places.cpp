@@ -407,8 +407,11 @@ TEST_F(X11WindowPlacesTest, TheFormulaEditorsFrameStandsCentredOverTheOptions) {
     Key("F5");
     TOptions_window* options = windows->optionsWindow.get();
     ASSERT_TRUE(Framed(options));
-    ASSERT_TRUE(DragByTitleBar(x, options, QPoint(700, 500)));
-    // Its button, as the player clicks it in the options.
+    const std::optional<QRect> dropped = DragByTitleBar(x, options, QPoint(700, 500));
+    ASSERT_TRUE(dropped);
+    // The button is pressed in code, not after the move in the event queue as a click would be.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowPlace(options) == dropped->topLeft(); }, 2000))
+        << "the program did not see the options moved";
     Activate(options);
     options->sbAddFormulaClick();
     TFormula* editor = windows->formulaEditor.get();
