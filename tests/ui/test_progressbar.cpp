@@ -145,14 +145,17 @@ TEST_F(ProgressBarTest, PreviewPlaysTheLastGameToItsEndAndTheBarFollows) {
     // video's end in the time label again.
     for (int guard = 0; VideoPlaybackIndex < VideoEventCount && guard < 100000; ++guard)
         w.timerTimer();
+    EXPECT_EQ(b.trProgress->value(), b.trProgress->maximum()) << "the bar did not follow the video";
     QTest::keyClick(b.trProgress, Qt::Key_Left);
+    // A short game's step back reaches 0; the bar stays where the player put it.
+    const int stepped = b.trProgress->value();
     ASSERT_NE(b.lProgress->text().toStdString(), FormatGameTime(last.seconds, last.hundredths));
     PlayToTheEnd(w);
     EXPECT_EQ(b.lProgress->text().toStdString(), FormatGameTime(last.seconds, last.hundredths));
     EXPECT_EQ(VisibleBoard, live);
     EXPECT_EQ(GameClock.seconds, liveClock.seconds);
     EXPECT_EQ(GameClock.hundredths, liveClock.hundredths);
-    EXPECT_GT(b.trProgress->value(), 0);
+    EXPECT_EQ(b.trProgress->value(), stepped);
     EXPECT_EQ(b.ProgressSelEnd(), b.trProgress->value());
 
     // A new game leaves playback: bar and cursor hidden.

@@ -120,9 +120,7 @@ TEST_F(X11WindowPlacesTest, ADockedCountersWindowFollowsTheMainWindowFromASavedP
     QRect m = x.Frame(Id(main)).value_or(QRect());
     ASSERT_EQ(x.Frame(Id(counters)).value_or(QRect()).topLeft(), QPoint(m.left() + m.width(), m.top()))
         << "docked where the first start put it";
-    Activate(main);
-    Key("3");
-    ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glExpert; }, 2000));
+    ASSERT_TRUE(ChangeLevel(main, "3", glExpert));
     const QRect w = FrameOnceBesideMain(counters);
     m = x.Frame(Id(main)).value_or(QRect());
     EXPECT_EQ(w.topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
@@ -232,9 +230,7 @@ TEST_F(X11WindowPlacesTest, TheCountersWindowStandsWhereItWasAfterStartsBossKeyC
         EXPECT_EQ(FrameOnceAt(windows->counters.get(), first->topLeft()).topLeft(), first->topLeft())
             << "boss key " << cycle;
     }
-    Activate(main);
-    Key("2");
-    ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glIntermediate; }, 2000));
+    ASSERT_TRUE(ChangeLevel(main, "2", glIntermediate));
     const QRect w = FrameOnceBesideMain(windows->counters.get());
     m = x.Frame(Id(main)).value_or(QRect());
     EXPECT_EQ(w.topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
@@ -391,9 +387,7 @@ TEST_F(X11WindowPlacesTest, ACountersWindowDockedAtTheCloseIsDockedAtTheNextStar
     QRect w = FrameOnceBesideMain(windows->counters.get());
     m = x.Frame(Id(main)).value_or(QRect());
     EXPECT_EQ(w.topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
-    Activate(main);
-    Key("3");
-    ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glExpert; }, 2000));
+    ASSERT_TRUE(ChangeLevel(main, "3", glExpert));
     w = FrameOnceBesideMain(windows->counters.get());
     m = x.Frame(Id(main)).value_or(QRect());
     EXPECT_EQ(w.topLeft(), QPoint(m.left() + m.width(), m.top())) << Describe(m) << " " << Describe(w);
