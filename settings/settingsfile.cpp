@@ -556,6 +556,7 @@ void LoadSettings(TSettingsFolderChanges* deferred) {
         // A field the file does not name keeps its default, not a zero.
         ApplyDefaultSettings();
         const int32_t defaultBarX = Options.posProgressBarX, defaultBarY = Options.posProgressBarY;
+        const int32_t defaultCountersX = Options.posCountersX, defaultCountersY = Options.posCountersY;
         const auto& keys = ReaderKeys();
         std::string text;
         while (std::getline(file, text)) {
@@ -594,6 +595,10 @@ void LoadSettings(TSettingsFolderChanges* deferred) {
         // The default place written for a bar the player never moved is no place of the player's.
         if (Options.posProgressBarX == defaultBarX && Options.posProgressBarY == defaultBarY)
             ProgressBarPlaceDefault = 1;
+        // So is the counters window's default, which a session that cannot place windows
+        // (Wayland) writes when no earlier session saved a place.
+        if (Options.posCountersX == defaultCountersX && Options.posCountersY == defaultCountersY)
+            CountersPlaceDefault = 1;
     } catch (...) {
         const std::string why = CurrentErrorText();
         DebugLog("error #" + std::to_string(step) + " loading options");

@@ -526,6 +526,8 @@ TEST_F(SettingsFileTest, OnlyAFileThatNamesAWindowsPlaceMakesItTheSavedOne) {
         {"counters place", "posCountersX=400\r\n", 0, 1},
         {"playback bar place, any letter case", "POSPROGRESSBARY=10\r\n", 1, 0},
         {"playback bar at the default place", "posProgressBarX=0\r\nposProgressBarY=0\r\n", 1, 1},
+        {"counters at the default place", "posCountersX=158\r\nposCountersY=52\r\n", 1, 1},
+        {"counters beside the default place", "posCountersX=158\r\nposCountersY=53\r\n", 0, 1},
         {"rejected file", "posCountersX=400\r\nposProgressBarX=5\r\nReplayName=Edited\r\ncsO=1\r\n", 1, 1},
     };
     for (const auto& c : cases) {
@@ -540,6 +542,7 @@ TEST_F(SettingsFileTest, OnlyAFileThatNamesAWindowsPlaceMakesItTheSavedOne) {
     }
     // What the program writes names the counters window's place, and the playback bar's once the
     // player has moved the bar.
+    Options.posCountersX = 400;
     SaveSettings();
     FreshStart();
     LoadSettings();
