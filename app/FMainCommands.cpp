@@ -20,6 +20,7 @@
 #include "core/sysinfo.h"
 #include "core/uihooks.h"
 #include "core/video.h"
+#include "platform/session.h"
 #include "settings/FCap.h"
 #include "settings/customboard.h"
 #include "stats/counters.h"
@@ -99,7 +100,7 @@ void TMain::StatisticsBtnClick() {
 void TMain::PreferencesBtnClick() {
     StopGameClock();
     NewBtnClick();
-    if (CanPlaceWindows()) {
+    if (WindowsPlaceable()) {
         const QPoint corner = WindowPlace(this);
         Options.posMainX = corner.x();
         Options.posMainY = corner.y();

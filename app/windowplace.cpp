@@ -315,10 +315,6 @@ std::vector<std::pair<QPointer<QWidget>, bool>> gWentWithMain;
 
 } // namespace
 
-bool CanPlaceWindows() {
-    return WindowsPlaceable();
-}
-
 QRect WindowFrame(const QWidget* window) {
     if (!window) return {};
     // Without a window manager to ask (offscreen) Qt's own place is the place. Under one, the
@@ -337,7 +333,7 @@ QPoint WindowPlace(const QWidget* window) {
 }
 
 void PlaceWindow(QWidget* window, const QPoint& place) {
-    if (!window || !CanPlaceWindows()) return;
+    if (!window || !WindowsPlaceable()) return;
     TWindowPlace* t = Ensure(window);
     t->known = true;
     t->place = place;
@@ -359,7 +355,7 @@ void RegisterPlacedWindow(TWindowKind kind, QWidget* window) {
     if (window) Ensure(window);
     UiHooks.WindowRect = &PlacedWindowRect;
     UiHooks.MoveWindow = &MovePlacedWindow;
-    UiHooks.WindowPlacesKnown = &CanPlaceWindows;
+    UiHooks.WindowPlacesKnown = &WindowsPlaceable;
 }
 
 void ShowWithoutTakingKeyboard(QWidget* window, bool takesKeysWhenClicked) {

@@ -17,11 +17,6 @@ class QWidget;
 
 namespace quorlet {
 
-// Whether the platform lets the program place its windows (not on Wayland, where the compositor
-// places them). Where it does not, PlaceWindow leaves every window where the system puts it, and
-// no place read from a window is kept as the player's.
-bool CanPlaceWindows();
-
 // The frame of `window` on the screen, at the window's present size: its place as the manager
 // reports it while it shows; else where it was last put or seen, with the frame it had then. A
 // window never shown yet counts the main window's frame around it (what keeping it on the screen

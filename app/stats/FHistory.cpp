@@ -34,6 +34,7 @@
 #include "core/debuglog.h"
 #include "core/random.h"
 #include "core/uihooks.h"
+#include "platform/session.h"
 #include "settings/FCap.h"
 #include "stats/counters.h"
 #include "stats/historyfile.h"
@@ -539,7 +540,7 @@ void THistory::CloseHistoryWindow() {
 
 void THistory::FormClose() {
     try {
-        if (CanPlaceWindows()) {
+        if (WindowsPlaceable()) {
             const QPoint place = WindowPlace(this);
             Options.posHistX = place.x();
             Options.posHistY = place.y();
