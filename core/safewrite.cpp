@@ -136,15 +136,6 @@ bool WriteTarget(const std::string& path, std::string& target) {
     return false;
 }
 
-const char* NodeKind(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a fifo";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISLNK(mode)) return "a link";
-    return "no regular file";
-}
-
 // Why the node at `target` (its links already followed) must not be written over; empty for a
 // regular file or nothing at all. A rename would put a plain file in place of a device, a fifo
 // or a socket, and of the system's own nodes too when the link leads there.
@@ -168,6 +159,15 @@ void GiveToFolderOwner(int fd, const std::string& folder) {
 constexpr std::size_t kStreamBuffer = std::size_t{1} << 20;
 
 } // namespace
+
+const char* NodeKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a fifo";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a link";
+    return "no regular file";
+}
 
 std::string SafeWriteTempPrefix(const std::string& path) {
     const auto slash = path.find_last_of('/');

@@ -14,12 +14,18 @@
 //   one left by a kill can be told from every other file and removed at the next start.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace quorlet {
+
+// What a node of file mode `mode` (st_mode) is when it is no regular file, for the player:
+// "a folder", "a fifo", "a device", "a socket", "a link", else "no regular file".
+const char* NodeKind(mode_t mode);
 
 // Writes `bytes` to a unique hidden temporary file beside `path`, flushes it to disk, and
 // renames it over `path`. Returns true on success. On failure the temporary file is removed,

@@ -8,6 +8,7 @@
 #include "core/FData.h"
 #include "core/debuglog.h"
 #include "core/programfolder.h"
+#include "core/safewrite.h"
 #include "core/textutil.h"
 
 namespace quorlet {
@@ -45,19 +46,6 @@ void ReportApplicationInitFailure() {
     if (Options.LastPath.empty()) Options.LastPath = ResolveProgramFolder();
     SaveDebugLog();
 }
-
-namespace {
-
-// What a path names when it is no regular file, for the player.
-const char* NodeKind(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a fifo";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "no regular file";
-}
-
-} // namespace
 
 void ClassifyStartupArgument(const std::string& argument) {
     StartupVideoFile = argument;
