@@ -788,9 +788,8 @@ void TMain::ToggleBossKey() {
     if (BossKeyHidden) {
         if (Options.doShowCounters) ShowCountersWindow();
         BossKeyHidden = 0;
-        // Qt on Wayland reports no restore: what went with the window comes back here.
-        if (waylandMinimised_) FollowMainWindowState(false);
-        waylandMinimised_ = false;
+        // Qt on Wayland reports no restore: the restore is this.
+        if (waylandMinimised_) WaylandRestored();
         showNormal();
         activateWindow();
         DebugLog("boss-key normal mode restored");
