@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -234,23 +236,37 @@ void TX11InputKeeper::Replay() {
 
 namespace {
 
+// The atom of `name`, asked of the server once per connection (a round trip each time would slow
+// every place and move). With `onlyIfExists` NONE where no client has made it yet, which is not
+// kept: a window manager may make it later.
+xcb_atom_t Atom(xcb_connection_t* c, const char* name, bool onlyIfExists) {
+    static xcb_connection_t* cachedFor = nullptr;
+    static std::map<std::string, xcb_atom_t> cache;
+    if (cachedFor != c) {
+        cache.clear();
+        cachedFor = c;
+    }
+    if (const auto it = cache.find(name); it != cache.end()) return it->second;
+    TReply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, onlyIfExists ? 1 : 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr));
+    const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    if (atom != XCB_ATOM_NONE) cache.emplace(name, atom);
+    return atom;
+}
+
 // Up to `count` 32-bit values of `window`'s property `name` of `type`; fewer when it has fewer.
 std::vector<uint32_t> Property32(xcb_connection_t* c, xcb_window_t window, const char* name, xcb_atom_t type,
                                  uint32_t count) {
-    TReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE) return {};
+    const xcb_atom_t atom = Atom(c, name, true);
+    if (atom == XCB_ATOM_NONE) return {};
     TReply<xcb_get_property_reply_t> property(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom->atom, type, 0, count), nullptr));
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, type, 0, count), nullptr));
     if (!property || property->type != type || property->format != 32) return {};
     const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(property.get()));
     const int n = xcb_get_property_value_length(property.get()) / 4;
     return std::vector<uint32_t>(values, values + n);
 }
-
-} // namespace
-
-namespace {
 
 // Sees the window manager withdraw a window (its WM_STATE deleted or set to Withdrawn).
 class TWithdrawWatch : public QAbstractNativeEventFilter {
@@ -262,10 +278,11 @@ class TWithdrawWatch : public QAbstractNativeEventFilter {
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         xcb_connection_t* c = X11Connection();
-        if (!c || notify->atom != WmState(c)) return false;
+        if (!c || notify->atom != Atom(c, "WM_STATE", false)) return false;
         bool withdrawn = notify->state == XCB_PROPERTY_DELETE;
         if (!withdrawn) {
-            const std::vector<uint32_t> state = Property32(c, notify->window, "WM_STATE", WmState(c), 1);
+            const std::vector<uint32_t> state =
+                Property32(c, notify->window, "WM_STATE", Atom(c, "WM_STATE", false), 1);
             withdrawn = !state.empty() && state[0] == 0;
         }
         // Managers that take the map after the withdrawal have it on the screen already.
@@ -282,21 +299,8 @@ class TWithdrawWatch : public QAbstractNativeEventFilter {
     }
 
   private:
-    static xcb_atom_t WmState(xcb_connection_t* c) {
-        static xcb_atom_t atom = XCB_ATOM_NONE;
-        if (atom == XCB_ATOM_NONE) {
-            TReply<xcb_intern_atom_reply_t> r(
-                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr));
-            if (r) atom = r->atom;
-        }
-        return atom;
-    }
     std::function<bool(uint32_t)> shown_;
 };
-
-} // namespace
-
-namespace {
 
 // Waits for the window manager's answer to a frame-extents request for a window of its own.
 class TManagerAnswer : public QObject, public QAbstractNativeEventFilter {
@@ -308,16 +312,12 @@ class TManagerAnswer : public QObject, public QAbstractNativeEventFilter {
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(c, XCB_COPY_FROM_PARENT, probe_, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                           XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-        TReply<xcb_intern_atom_reply_t> request(
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 26, "_NET_REQUEST_FRAME_EXTENTS"), nullptr));
-        TReply<xcb_intern_atom_reply_t> extents(
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 18, "_NET_FRAME_EXTENTS"), nullptr));
-        extents_ = extents ? extents->atom : xcb_atom_t{XCB_ATOM_NONE};
+        extents_ = Atom(c, "_NET_FRAME_EXTENTS", false);
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = probe_;
-        message.type = request ? request->atom : xcb_atom_t{XCB_ATOM_NONE};
+        message.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS", false);
         xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
         xcb_flush(c);
