@@ -8,7 +8,7 @@
 
 namespace quorlet {
 
-// The version the command line and the About box name.
+// The version the command line, the About box, the settings file and the dated debug logs name.
 extern const char* const kProgramVersion;
 
 enum class TCommandAction { Run, Help, Version, Error };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/FData.h"
+#include "core/commandline.h"
 #include "core/safewrite.h"
 #include "core/textutil.h"
 #include "core/uihooks.h"
@@ -147,7 +148,7 @@ void SaveDebugLog() {
     // Without a program folder the name would land in whatever folder the process runs in.
     if (!DebugWindowOn || DebugLogLines.empty() || Options.LastPath.empty()) return;
     try {
-        SaveDebugLogTo(Options.LastPath + "_Debug_MS_Quorlet_0.47_" + DatedSuffix());
+        SaveDebugLogTo(Options.LastPath + "_Debug_MS_Quorlet_" + kProgramVersion + "_" + DatedSuffix());
     } catch (...) {
     }
 }

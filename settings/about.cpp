@@ -1,6 +1,7 @@
 #include "settings/about.h"
 
 #include "core/FData.h"
+#include "core/commandline.h"
 #include "core/random.h"
 #include "core/shell.h"
 
@@ -12,7 +13,7 @@ std::string AboutMailLink() {
 
 TAboutTexts AboutTexts(uint32_t start) {
     TAboutTexts t;
-    t.version = "version 0.47";
+    t.version = std::string("version ") + kProgramVersion;
     t.name = "Minesweeper Quorlet";
     t.copyright = "Free software, made for the players";
     t.author = "Written by the Quorlet developers";

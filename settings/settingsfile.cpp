@@ -13,6 +13,7 @@
 
 #include "core/FData.h"
 #include "core/autosave.h"
+#include "core/commandline.h"
 #include "core/debuglog.h"
 #include "core/layout.h"
 #include "core/nametemplate.h"
@@ -457,7 +458,7 @@ bool SaveSettings() {
             ++step;
         };
 
-        line(";Minesweeper Quorlet (Version 0.47)");
+        line(std::string(";Minesweeper Quorlet (Version ") + kProgramVersion + ")");
         line(";Configuration File");
         line(";Saved " + SavedStamp());
         line(";Read-only! Manual edition prohibited!");
