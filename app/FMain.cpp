@@ -714,13 +714,8 @@ void TMain::StopBackgroundWork() {
 
 void TMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
-        // The other windows go with it and come back with it (on Wayland, whose normal report
-        // follows at once, once the player has the window back: WaylandActivationChanged).
-        if (isMinimized() != was && MinimisedStateReported()) FollowMainWindowState(isMinimized());
+    if (event->type() == QEvent::WindowStateChange)
         WindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
-    }
     if (event->type() == QEvent::ActivationChange) WaylandActivationChanged();
     // The player brought back a window the boss key could only minimise.
     if (event->type() == QEvent::WindowStateChange && MinimisedStateReported() && BossKeyHidden &&

@@ -245,10 +245,15 @@ void TMain::WindowStateChanged(Qt::WindowStates oldState) {
         if (isMinimized() && !was) WaylandMinimised();
         return;
     }
-    if (isMinimized() && !was)
+    // The other windows go with it and come back with it (on Wayland once the player has the
+    // window back: WaylandRestored).
+    if (isMinimized() && !was) {
+        FollowMainWindowState(true);
         ApplicationEvents1Minimize();
-    else if (!isMinimized() && was)
+    } else if (!isMinimized() && was) {
+        FollowMainWindowState(false);
         ApplicationEvents1Restore();
+    }
 }
 
 void TMain::ApplicationEvents1Minimize() {
