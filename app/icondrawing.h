@@ -1,5 +1,5 @@
-// The program's pictures drawn with nothing but a painter, so that the program and the build's
-// icon maker (which writes the installed icons at every size and as SVG) draw them alike.
+// The program's icon drawn with nothing but a painter, so that the program and the build's icon
+// maker (which writes the installed icons at every size and as SVG) draw it alike.
 #pragma once
 
 class QPainter;
@@ -8,8 +8,5 @@ namespace quorlet {
 
 // The program's icon, a mine on a raised grey cell, on the square (0, 0, size, size).
 void DrawProgramIcon(QPainter& p, double size);
-// The icon of the QVF video files: a sheet with a folded corner holding the program's icon and
-// a play mark, on the square (0, 0, size, size).
-void DrawVideoFileIcon(QPainter& p, double size);
 
 } // namespace quorlet

@@ -230,12 +230,11 @@ bool HasVisibleZeroNeighbour(uint8_t column, uint8_t row) {
 }
 
 void SetLevelSize(uint8_t level) {
-    switch (level) {
-    case glBeginner: LastColumn = 7, LastRow = 7, MineCount = 10; break;
-    case glIntermediate: LastColumn = 15, LastRow = 15, MineCount = 40; break;
-    case glExpert: LastColumn = 29, LastRow = 15, MineCount = 99; break;
-    default: break;
-    }
+    if (level >= kLevelSizes.size()) return;
+    const TLevelSize& size = kLevelSizes[level];
+    LastColumn = size.lastColumn;
+    LastRow = size.lastRow;
+    MineCount = size.mines;
 }
 
 void ResetBoardForNewGame() {

@@ -99,6 +99,15 @@ bool IsNoFlagGame();
 bool HasHiddenZeroNeighbour(uint8_t column, uint8_t row);
 bool HasVisibleZeroNeighbour(uint8_t column, uint8_t row);
 
+// The board of a standard level, held as the globals hold it: last index, not count.
+struct TLevelSize {
+    uint8_t lastColumn;
+    uint8_t lastRow;
+    uint16_t mines;
+};
+// Indexed by glBeginner, glIntermediate, glExpert.
+inline constexpr std::array<TLevelSize, 3> kLevelSizes{{{7, 7, 10}, {15, 15, 40}, {29, 15, 99}}};
+
 // Sets the standard size of a standard level (Custom keeps its size).
 void SetLevelSize(uint8_t level);
 // The board side of a new game: clock stopped at 0, level size, covered board, per-game counters

@@ -23,14 +23,6 @@ namespace quorlet {
 
 namespace {
 
-struct TLevelSize {
-    uint8_t lastColumn;
-    uint8_t lastRow;
-    uint16_t mines;
-};
-
-constexpr TLevelSize kLevelSizes[3] = {{7, 7, 10}, {15, 15, 40}, {29, 15, 99}};
-
 bool IsMarkOrQuestion(TCellState state) {
     return state == csFlag || state == csQuestion || state == csPressedQuestion;
 }

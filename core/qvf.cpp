@@ -36,13 +36,6 @@ constexpr uint32_t kCountExtra = 5; // the count field stores N + 5
 constexpr std::size_t kEventBytes = 8;
 constexpr uint32_t kGreenCounters = 0x008000;
 
-struct TLevelSize {
-    uint8_t lastColumn;
-    uint8_t lastRow;
-    uint16_t mines;
-};
-constexpr TLevelSize kStandardSizes[3] = {{7, 7, 10}, {15, 15, 40}, {29, 15, 99}};
-
 uint8_t CellClass(TCellState cell) {
     if (cell <= 8) return static_cast<uint8_t>(cell + 1);
     return cell == csMine ? 10 : 1;
@@ -98,7 +91,7 @@ std::string RandomDigits(std::size_t count) {
 bool BoardMatchesLevel() {
     if (GameLevel > glCustom || LastColumn >= kMaxColumns || LastRow >= kMaxRows) return false;
     if (GameLevel != glCustom) {
-        const TLevelSize& size = kStandardSizes[GameLevel];
+        const TLevelSize& size = kLevelSizes[GameLevel];
         if (LastColumn != size.lastColumn || LastRow != size.lastRow || MineCount != size.mines) return false;
     }
     uint32_t mines = 0;
@@ -239,7 +232,7 @@ TLoadFault ReadBoard(TQvfReader& in, TStagedReplay& s) {
         if (s.lastColumn >= kMaxColumns || s.lastRow >= kMaxRows) return TLoadFault::Global;
         if (s.mineCount > (s.lastColumn + 1) * (s.lastRow + 1)) return TLoadFault::Global;
     } else {
-        const TLevelSize& size = kStandardSizes[s.level];
+        const TLevelSize& size = kLevelSizes[s.level];
         s.lastColumn = size.lastColumn;
         s.lastRow = size.lastRow;
         s.mineCount = size.mines;

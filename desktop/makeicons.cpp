@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QRegularExpression>
 #include <QSvgGenerator>
 
@@ -75,6 +77,51 @@ bool WriteSvg(const QString& path, const QString& title, const TDraw& draw) {
     return WriteFile(path, text.toUtf8());
 }
 
+// The icon of the QVF video files: a sheet with a folded corner holding the program's icon and
+// a play mark, on the square (0, 0, size, size). Only the installed file type shows it.
+void DrawVideoFileIcon(QPainter& p, double size) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    const qreal line = qMax<qreal>(1, s / 32);
+    // The sheet, its top right corner folded down.
+    const qreal left = s * 0.12, right = s * 0.88, top = s * 0.03, bottom = s * 0.97, fold = s * 0.22;
+    QPainterPath sheet;
+    sheet.moveTo(left, top);
+    sheet.lineTo(right - fold, top);
+    sheet.lineTo(right, top + fold);
+    sheet.lineTo(right, bottom);
+    sheet.lineTo(left, bottom);
+    sheet.closeSubpath();
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawPath(sheet);
+    p.setBrush(QColor(0xD8, 0xD8, 0xD8));
+    p.drawPolygon(QPolygonF(
+        {QPointF(right - fold, top), QPointF(right - fold, top + fold), QPointF(right, top + fold)}));
+    // The program's icon in the middle of the sheet, framed: its white edges would melt into it.
+    const qreal picture = s * 0.5;
+    const QRectF place((s - picture) / 2, s * 0.3, picture, picture);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(place.adjusted(-line / 2, -line / 2, line / 2, line / 2));
+    p.save();
+    p.translate(place.topLeft());
+    quorlet::DrawProgramIcon(p, picture);
+    p.restore();
+    // A play mark on its lower right corner: a round green button with a white triangle.
+    const QPointF play(s * 0.68, s * 0.78);
+    const qreal radius = s * 0.17;
+    p.setPen(QPen(Qt::white, line));
+    p.setBrush(QColor(0x1E, 0x8C, 0x32));
+    p.drawEllipse(play, radius, radius);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    const qreal t = radius * 0.55;
+    p.drawPolygon(
+        QPolygonF({play + QPointF(-t * 0.6, -t), play + QPointF(-t * 0.6, t), play + QPointF(t, 0)}));
+    p.restore();
+}
+
 bool WriteIcon(const QString& theme, const QString& context, const QString& name, const QString& title,
                const TDraw& draw) {
     for (const int size : kSizes)
@@ -99,7 +146,7 @@ int main(int argc, char* argv[]) {
         WriteIcon(theme, QStringLiteral("apps"), id, QStringLiteral("Minesweeper Quorlet"),
                   quorlet::DrawProgramIcon) &&
         WriteIcon(theme, QStringLiteral("mimetypes"), QString::fromStdString(quorlet::QvfMimeIconName()),
-                  QStringLiteral("Minesweeper Quorlet Video File"), quorlet::DrawVideoFileIcon) &&
+                  QStringLiteral("Minesweeper Quorlet Video File"), DrawVideoFileIcon) &&
         WriteFile(out + "/" + id + ".xml", QByteArray::fromStdString(package));
     return ok ? 0 : 1;
 }

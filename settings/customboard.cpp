@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/FData.h"
+#include "core/board.h"
 #include "core/debuglog.h"
 #include "core/safewrite.h"
 #include "settings/FCap.h"
@@ -51,9 +52,10 @@ std::string CustomBoardError(int width, int height, int mines) {
 }
 
 std::optional<uint8_t> StandardLevelOf(int width, int height, int mines) {
-    if (width == 8 && height == 8 && mines == 10) return uint8_t{0};
-    if (width == 16 && height == 16 && mines == 40) return uint8_t{1};
-    if (width == 30 && height == 16 && mines == 99) return uint8_t{2};
+    for (uint8_t level = 0; level < kLevelSizes.size(); ++level) {
+        const TLevelSize& size = kLevelSizes[level];
+        if (width == size.lastColumn + 1 && height == size.lastRow + 1 && mines == size.mines) return level;
+    }
     return std::nullopt;
 }
 

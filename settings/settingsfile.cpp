@@ -13,6 +13,7 @@
 
 #include "core/FData.h"
 #include "core/autosave.h"
+#include "core/board.h"
 #include "core/commandline.h"
 #include "core/debuglog.h"
 #include "core/layout.h"
@@ -361,7 +362,7 @@ tOptionsSet RecordToWrite() {
             // The next start opens the start-up level's board, not a custom one: a window docked
             // against the main window now is written where it stands docked against that one.
             const uint8_t level = std::min<uint8_t>(Options.doStartUpMode, glExpert);
-            const int32_t columns = level == glBeginner ? 8 : level == glIntermediate ? 16 : 30;
+            const int32_t columns = kLevelSizes[level].lastColumn + 1;
             const int32_t wider = ComputeMainLayout(columns, 8, Options.ShowIDText).clientWidth -
                                   ComputeMainLayout(LastColumn + 1, 8, Options.ShowIDText).clientWidth;
             if (wider != 0) {

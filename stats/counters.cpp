@@ -15,6 +15,7 @@
 #include "core/safewrite.h"
 #include "core/uihooks.h"
 #include "stats/FMath.h"
+#include "stats/decimaltext.h"
 
 namespace quorlet {
 
@@ -56,19 +57,6 @@ char RegionalDecimalSeparator() {
 
 namespace {
 
-// Rounds the decimal digit string up by one unit in its last place; true when it overflowed
-// ("999" -> "000").
-bool IncrementDigits(std::string& digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
-            return false;
-        }
-        *it = '0';
-    }
-    return true;
-}
-
 // Digits printed this far past the kept ones decide a tie exactly: a long double that is not a
 // tie lies much farther from one than 10^-30 of its size.
 constexpr int kGuardDigits = 30;
@@ -76,20 +64,10 @@ constexpr int kGuardDigits = 30;
 // |value| rounded to four significant digits, halves away from zero as a decimal reader
 // expects: the digits and the decimal exponent.
 void FourSignificantDigits(long double value, std::string& digits, int& exponent) {
-    char buffer[96];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                      3 + kGuardDigits);
-    const std::string text(buffer, result.ptr);
-    const std::size_t e = text.find('e');
-    std::string all;
-    for (std::size_t i = 0; i < e; ++i)
-        if (text[i] != '.') all += text[i];
-    exponent = std::stoi(text.substr(e + 1));
-    digits = all.substr(0, 4);
-    if (all[4] >= '5' && IncrementDigits(digits)) {
-        digits = "1000";
-        ++exponent;
-    }
+    TDecimalDigits number = ScientificDigits(value, 3 + kGuardDigits);
+    RoundToDigits(number, 4);
+    digits = number.digits;
+    exponent = number.exponent;
 }
 
 // |value| with two decimals, halves away from zero.

@@ -1,11 +1,10 @@
 #include "stats/records.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/FData.h"
+#include "stats/decimaltext.h"
 
 namespace quorlet {
 
@@ -195,38 +194,14 @@ bool SkipsLevel(uint8_t level, TRecordMeasure measure) {
     return measure == TRecordMeasure::IOS && level == 0;
 }
 
-// Adds one to the last digit of a digit string; true when the carry made it one digit longer.
-bool IncrementDigits(std::string& digits) {
-    int k = static_cast<int>(digits.size()) - 1;
-    while (k >= 0 && digits[k] == '9')
-        digits[k--] = '0';
-    if (k >= 0) {
-        ++digits[k];
-        return false;
-    }
-    digits.insert(digits.begin(), '1');
-    return true;
-}
-
 // A finite, non-negative value rounded half up to `significant` digits (never into its whole
 // part), in fixed notation: 2.34549999237f gives "2.345500".
 std::string FixedToSignificantDigits(long double value, int significant) {
     // 40 digits decide the rounding of the first few exactly.
-    char buf[128];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 40);
-    const std::string text(buf, res.ptr);
-    const auto e = text.find('e');
-    int exponent = std::atoi(text.c_str() + e + 1);
-    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-    const auto keep = static_cast<std::size_t>(std::max(significant, exponent + 1));
-    if (keep < digits.size()) {
-        const bool up = digits[keep] >= '5';
-        digits.resize(keep);
-        if (up && IncrementDigits(digits)) {
-            digits.pop_back();
-            ++exponent;
-        }
-    }
+    TDecimalDigits number = ScientificDigits(value, 40);
+    RoundToDigits(number, static_cast<std::size_t>(std::max(significant, number.exponent + 1)));
+    std::string& digits = number.digits;
+    const int exponent = number.exponent;
     if (exponent < 0) return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     const auto whole = static_cast<std::size_t>(exponent + 1);
     if (digits.size() < whole) digits.append(whole - digits.size(), '0');
@@ -239,7 +214,7 @@ std::string RoundToThreeDecimals(std::string text) {
     const std::size_t point = text.find('.');
     if (text.size() < point + 5) text.append(point + 5 - text.size(), '0');
     std::string digits = text.substr(0, point) + text.substr(point + 1, 3);
-    if (text[point + 4] >= '5') IncrementDigits(digits);
+    if (text[point + 4] >= '5' && IncrementDigits(digits)) digits.insert(digits.begin(), '1');
     return digits.substr(0, digits.size() - 3) + "." + digits.substr(digits.size() - 3);
 }
 

@@ -8,12 +8,10 @@ BUILD=$1 VERSION=$2 ID=$3 TYPE=$4
 ICON_NAME=$(echo "$TYPE" | tr / -)
 SIZES="16 22 24 32 48 64 128 256"
 
+TESTS=$(dirname "$0")
+
 WORK=$(mktemp -d) || exit 1
-WESTON=""
-GAME=""
 cleanup() {
-  [ -n "$GAME" ] && kill "$GAME" 2>/dev/null && wait "$GAME" 2>/dev/null
-  [ -n "$WESTON" ] && kill "$WESTON" 2>/dev/null && wait "$WESTON" 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -156,25 +154,19 @@ ls -laR "$HOMES" >"$WORK/homes.after"
 cmp -s "$WORK/homes.before" "$WORK/homes.after" || fail "the home folder changed: $(diff "$WORK/homes.before" "$WORK/homes.after")"
 
 # ---- The installed game under a Wayland compositor names its window after the menu entry ----
+# The session script gives it a compositor, runtime folder and session bus of its own.
 if command -v weston >/dev/null 2>&1; then
-  RUNTIME="$WORK/runtime"
-  mkdir -m 0700 "$RUNTIME"
-  XDG_RUNTIME_DIR="$RUNTIME" weston --backend=headless-backend.so --socket=install-check --idle-time=0 \
-    >"$WORK/weston.log" 2>&1 &
-  WESTON=$!
-  tries=0
-  until [ -S "$RUNTIME/install-check" ] || [ "$tries" -gt 100 ]; do tries=$((tries + 1)); sleep 0.1; done
   mkdir -p "$WORK/wayland-home"
-  XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY=install-check QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
-    QUORLET_HOME="$WORK/wayland-home" "$USR/bin/quorlet" >/dev/null 2>"$WORK/wayland.log" &
-  GAME=$!
-  tries=0
-  until grep -q 'set_app_id' "$WORK/wayland.log" || [ "$tries" -gt 200 ]; do tries=$((tries + 1)); sleep 0.1; done
+  sh "$TESTS/waylandsession.sh" sh -c '
+    . "$1/waituntil.sh"
+    WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland QUORLET_HOME="$2" "$3" >/dev/null 2>"$4" &
+    game=$!
+    trap "kill $game 2>/dev/null; wait $game 2>/dev/null" EXIT
+    trap "exit 130" INT TERM
+    wait_until "the game named no window" "$game" "$4" 200 0.1 grep -qs set_app_id "$4"
+  ' install-check "$TESTS" "$WORK/wayland-home" "$USR/bin/quorlet" "$WORK/wayland.log"
   grep -q "set_app_id(\"$ID\")" "$WORK/wayland.log" ||
-    fail "the game's window does not name $ID: $(grep -m 1 set_app_id "$WORK/wayland.log" || tail -n 5 "$WORK/weston.log")"
-  kill "$GAME" 2>/dev/null
-  wait "$GAME" 2>/dev/null
-  GAME=""
+    fail "the game's window does not name $ID: $(grep -m 1 set_app_id "$WORK/wayland.log" || tail -n 5 "$WORK/wayland.log")"
 fi
 
 exit "$status"
