@@ -345,7 +345,8 @@ tOptionsSet RecordToWrite() {
         return out;
     }
     const std::optional<TScreenSize> screen = CurrentScreenSize();
-    if (std::optional<TWindowRect> main = UiHooks.WindowRect(TWindowKind::Main)) {
+    std::optional<TWindowRect> main = UiHooks.WindowRect(TWindowKind::Main);
+    if (main) {
         if (screen) {
             const TWindowRect before = *main;
             KeepOnScreen(*main, *screen);
@@ -358,7 +359,7 @@ tOptionsSet RecordToWrite() {
     if (std::optional<TWindowRect> counters = UiHooks.WindowRect(TWindowKind::Counters)) {
         out.posCountersX = counters->Left;
         out.posCountersY = counters->Top;
-        if (std::optional<TWindowRect> main = UiHooks.WindowRect(TWindowKind::Main)) {
+        if (main) {
             // The next start opens the start-up level's board, not a custom one: a window docked
             // against the main window now is written where it stands docked against that one.
             const uint8_t level = std::min<uint8_t>(Options.doStartUpMode, glExpert);
