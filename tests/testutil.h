@@ -36,6 +36,15 @@ inline std::vector<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
+// The value a settings file's text holds for `key` ("posCountersX" ...); empty when it holds
+// none.
+inline std::string SettingValue(const std::string& text, const std::string& key) {
+    const size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos) return {};
+    const size_t from = at + key.size() + 2;
+    return text.substr(from, text.find_first_of("\r\n", from) - from);
+}
+
 // A folder under `base` (created) whose path is `length` characters long with its trailing
 // "/": the folder itself can be used, while a name of more than 4095 - length characters in it
 // cannot even be looked up (the system refuses paths of 4096 characters and more).

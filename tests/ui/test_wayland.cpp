@@ -192,15 +192,9 @@ TEST_F(WaylandTest, NoPlaceIsSavedThatThePlayerDidNotChoose) {
     windows->optionsWindow->close();
     main->close();
     const std::string saved = test::ReadFileText(Home() + kSettingsFileName);
-    const auto value = [&saved](const std::string& key) {
-        const size_t at = saved.find("\n" + key + "=");
-        if (at == std::string::npos) return std::string();
-        const size_t from = at + key.size() + 2;
-        return saved.substr(from, saved.find_first_of("\r\n", from) - from);
-    };
     for (const auto& [key, wanted] : places)
-        EXPECT_EQ(value(key), wanted) << key;
-    EXPECT_EQ(value("posHistW"), std::to_string(historyWidth));
+        EXPECT_EQ(test::SettingValue(saved, key), wanted) << key;
+    EXPECT_EQ(test::SettingValue(saved, "posHistW"), std::to_string(historyWidth));
 }
 
 // Alt+F2 minimised the main window, and Qt's report of a normal window that follows at once on

@@ -189,11 +189,7 @@ TEST_F(X11WindowPlacesTest, ACountersWindowDraggedAwayByItsTitleBarStaysWhereThe
 
 // The value the last close wrote for `key` ("posCountersX" ...); empty when it wrote none.
 std::string Saved(const std::string& home, const std::string& key) {
-    const std::string text = test::ReadFileText(home + kSettingsFileName);
-    const size_t at = text.find("\n" + key + "=");
-    if (at == std::string::npos) return {};
-    const size_t from = at + key.size() + 2;
-    return text.substr(from, text.find_first_of("\r\n", from) - from);
+    return test::SettingValue(test::ReadFileText(home + kSettingsFileName), key);
 }
 
 // Under icewm the counters window went 19 px lower at every start (the shifted place saved each
