@@ -45,6 +45,14 @@ inline std::string SettingValue(const std::string& text, const std::string& key)
     return text.substr(from, text.find_first_of("\r\n", from) - from);
 }
 
+// How many debug log lines say `text` after their time stamp.
+inline int LoggedCount(const std::string& text) {
+    int n = 0;
+    for (const std::string& line : DebugLogLines)
+        n += line.size() >= 13 && line.compare(13, std::string::npos, text) == 0;
+    return n;
+}
+
 // A folder under `base` (created) whose path is `length` characters long with its trailing
 // "/": the folder itself can be used, while a name of more than 4095 - length characters in it
 // cannot even be looked up (the system refuses paths of 4096 characters and more).

@@ -88,13 +88,7 @@ namespace fs = std::filesystem;
 const std::string kNoFullScreen = "A picture of the whole screen is not available in this session.";
 
 using test::FilesIn;
-
-int Logged(const std::string& text) {
-    int n = 0;
-    for (const std::string& line : DebugLogLines)
-        n += line.size() >= 13 && line.compare(13, std::string::npos, text) == 0;
-    return n;
-}
+using test::LoggedCount;
 
 bool OneColour(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -156,9 +150,9 @@ void PlayToTheEnd(TMain* main) {
 
 TEST_F(WaylandTest, TheGameStartsAndPlaysAndTheLogNamesThePlatform) {
     TMain* main = Start();
-    EXPECT_EQ(Logged("display   | wayland"), 1);
+    EXPECT_EQ(LoggedCount("display   | wayland"), 1);
     PlayToTheEnd(main);
-    EXPECT_EQ(Logged("game start on Beg board 8x8, 10 mines"), 1);
+    EXPECT_EQ(LoggedCount("game start on Beg board 8x8, 10 mines"), 1);
 }
 
 // Qt reports places such as (-3,-30) on Wayland, where the compositor places every window: a
@@ -215,7 +209,7 @@ TEST_F(WaylandTest, TheMenusAltF2MinimisesTheWindowsAndTheyStayMinimised) {
         QTest::qWaitFor([&] { return !(main->windowHandle()->windowStates() & Qt::WindowMinimized); }, 3000));
     SyncWithCompositor();
     EXPECT_EQ(BossKeyHidden, 1) << "taken for the player's restore";
-    EXPECT_EQ(Logged("boss-key normal mode restored"), 0);
+    EXPECT_EQ(LoggedCount("boss-key normal mode restored"), 0);
     EXPECT_FALSE(windows->counters->isVisible());
     EXPECT_TRUE(main->isVisible()) << "a hidden window leaves no way back";
     // While the game keeps the keyboard (a desktop that does not minimise), the key brings the
@@ -226,8 +220,8 @@ TEST_F(WaylandTest, TheMenusAltF2MinimisesTheWindowsAndTheyStayMinimised) {
     main->BossKeyBtn->trigger();
     EXPECT_EQ(BossKeyHidden, 1);
     EXPECT_EQ(
-        Logged("boss key: Alt+F2 is not global in a Wayland session; it minimises the windows while the "
-               "game has the keyboard"),
+        LoggedCount("boss key: Alt+F2 is not global in a Wayland session; it minimises the windows while the "
+                    "game has the keyboard"),
         1);
 }
 
@@ -291,7 +285,7 @@ TEST_F(WaylandTest, ShiftF12SavesThePortalsPictureOfTheWholeScreen) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return FilesIn(Home() + "screenshots").size() == c.files && !portal.options.isEmpty() &&
-                       messages.size() == c.messages.size() && (!c.logged || Logged(c.logged) == 1);
+                       messages.size() == c.messages.size() && (!c.logged || LoggedCount(c.logged) == 1);
             },
             5000));
         EXPECT_EQ(messages, c.messages);
@@ -460,7 +454,7 @@ class XWaylandTest : public WaylandSessionTest {
 TEST_F(XWaylandTest, TheBossKeyIsNotGrabbedAndMinimisesInsteadOfHiding) {
     Options.doEnableBossKey = true;
     TMain* main = Start();
-    EXPECT_EQ(Logged("display   | xcb in a Wayland session"), 1);
+    EXPECT_EQ(LoggedCount("display   | xcb in a Wayland session"), 1);
     main->ApplyBossKeyOption();
     EXPECT_FALSE(main->bossBtn->Registered());
     main->BossKeyBtn->trigger();
