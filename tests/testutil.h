@@ -114,6 +114,11 @@ class EngineTest : public ::testing::Test {
     }
     // The test's program folder, with a trailing "/".
     std::string Home() const { return home_.string() + "/"; }
+    // Removes everything in the program folder, the folder itself stays.
+    void EmptyHome() {
+        for (const auto& entry : std::filesystem::directory_iterator(home_))
+            std::filesystem::remove_all(entry.path());
+    }
     // A path beside the program folder: its name followed by `suffix` (no trailing "/"). What
     // the test makes there goes with the folder, whatever the test comes to.
     std::string BesideHome(const std::string& suffix) {

@@ -236,8 +236,7 @@ TEST_F(FolderLockTest, TheLockIsTakenBeforeTheStartWritesOrCleansUpInTheFolder) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         window.reset();
-        for (const auto& entry : fs::directory_iterator(Home()))
-            fs::remove_all(entry.path());
+        EmptyHome();
         if (c.settings) std::ofstream(Home() + "quorlet.dat", std::ios::binary) << c.settings;
         const std::string stale = Home() + ".stats_csv.csv.Ab12Cd.quorlet-tmp";
         PlantOldTemporary(stale);
@@ -278,8 +277,7 @@ TEST_F(FolderLockTest, ARefusedStartWritesNothingInTheRunningGamesFolder) {
         SCOPED_TRACE(c.what);
         window.reset();
         messages.clear();
-        for (const auto& entry : fs::directory_iterator(Home()))
-            fs::remove_all(entry.path());
+        EmptyHome();
         if (c.settings) std::ofstream(Home() + "quorlet.dat", std::ios::binary) << c.settings;
         PlantOldTemporary(Home() + ".stats_csv.csv.Ab12Cd.quorlet-tmp");
         TSingleInstance running;
