@@ -133,9 +133,7 @@ TEST_F(X11WindowPlacesTest, ADockedCountersWindowFollowsTheMainWindowFromASavedP
 TEST_F(X11WindowPlacesTest, ThePlaybackBarStandsBelowTheMainWindowUntilThePlayerMovesIt) {
     const std::string video = RecordAVideo();
     TMain* main = StartGame("");
-    Activate(main);
-    Key("3");
-    ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glExpert; }, 2000));
+    ASSERT_TRUE(ChangeLevel(main, "3", glExpert));
     main->close();
 
     main = StartAgain(video);
@@ -179,9 +177,7 @@ TEST_F(X11WindowPlacesTest, ACountersWindowDraggedAwayByItsTitleBarStaysWhereThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return WindowPlace(counters) == dropped->topLeft(); }, 2000))
         << "the program did not learn of the move";
 
-    Activate(main);
-    Key("1");
-    ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glBeginner; }, 2000));
+    ASSERT_TRUE(ChangeLevel(main, "1", glBeginner));
     EXPECT_EQ(SettledFrame(x, counters).value_or(QRect()).topLeft(), dropped->topLeft()) << Describe(dropped);
 }
 

@@ -146,6 +146,15 @@ class X11WindowManagerTest : public test::EngineTest {
             << (clicked ? "a click on the title bar of " : "the activation of ")
             << behind->metaObject()->className();
     }
+    // The player changes the level by its key on the main window; true once the level is
+    // `level` and the manager has given the main window its new frame.
+    bool ChangeLevel(TMain* main, const char* key, int level) {
+        Activate(main);
+        const QSize before = x.Frame(Id(main)).value_or(QRect()).size();
+        Key(key);
+        return QTest::qWaitFor([&] { return GameLevel == level; }, 2000) &&
+               QTest::qWaitFor([&] { return x.Frame(Id(main)).value_or(QRect()).size() != before; }, 2000);
+    }
     // `open` opens `window` from the active main window; true once the window shows, framed.
     bool OpenFromMain(TMain* main, const std::function<void()>& open, QWidget* window) {
         Activate(main);
@@ -214,15 +223,6 @@ class X11WindowPlacesTest : public X11WindowManagerTest {
             },
             2000);
         return frame;
-    }
-    // The player changes the level by its key on the main window; true once the level is
-    // `level` and the manager has given the main window its new frame.
-    bool ChangeLevel(TMain* main, const char* key, int level) {
-        Activate(main);
-        const QSize before = x.Frame(Id(main)).value_or(QRect()).size();
-        Key(key);
-        return QTest::qWaitFor([&] { return GameLevel == level; }, 2000) &&
-               QTest::qWaitFor([&] { return x.Frame(Id(main)).value_or(QRect()).size() != before; }, 2000);
     }
     // The frame of `window` once it stands at `place`, or where it stands after two seconds.
     QRect FrameOnceAt(QWidget* window, const QPoint& place) {
