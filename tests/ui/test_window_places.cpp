@@ -294,14 +294,12 @@ TEST_F(X11WindowPlacesTest, MinimisingTheMainWindowTakesTheOtherWindowsAlongAndB
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isMinimized() && x.Viewable(Id(main)); }, 3000));
     // Once the manager has drawn the way back from the task bar (openbox).
-    const auto at = [&](QWidget* w, const QPoint& place) {
-        return QTest::qWaitFor([&] { return x.Frame(Id(w)).value_or(QRect()).topLeft() == place; }, 2000);
-    };
-    EXPECT_TRUE(at(main, mainBefore.topLeft())) << "the main window moved: " << Describe(x.Frame(Id(main)));
+    EXPECT_EQ(FrameOnceAt(main, mainBefore.topLeft()).topLeft(), mainBefore.topLeft())
+        << "the main window moved: " << Describe(x.Frame(Id(main)));
     for (size_t i = 0; i < std::size(beside); ++i) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return x.Viewable(Id(beside[i])); }, 2000))
             << beside[i]->metaObject()->className() << " did not come back";
-        EXPECT_TRUE(at(beside[i], before[i].topLeft()))
+        EXPECT_EQ(FrameOnceAt(beside[i], before[i].topLeft()).topLeft(), before[i].topLeft())
             << beside[i]->metaObject()->className() << " at " << Describe(x.Frame(Id(beside[i])));
     }
 }
