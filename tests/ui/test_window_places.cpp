@@ -312,7 +312,7 @@ TEST_F(X11WindowPlacesTest, TheHighScoreWindowANewRecordOpensIsNotCoveredByTheCo
     const std::optional<QRect> c = Framed(counters);
     ASSERT_TRUE(c);
     // The first won game is a record in every measure.
-    WinByClicks(main);
+    test::WinGameByClicks(*main);
     Tlhs_gain* notice = windows->highScoreNotice.get();
     ASSERT_TRUE(Framed(notice)) << "no notice";
     Activate(notice);
