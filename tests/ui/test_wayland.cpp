@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
@@ -261,9 +262,13 @@ TEST_F(WaylandTest, ShiftF12SavesThePortalsPictureOfTheWholeScreen) {
     portal.picture = QString::fromStdString(Home() + "portal.png");
     ASSERT_TRUE(screen.save(portal.picture));
     QDBusConnection bus = QDBusConnection::sessionBus();
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                                   QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
+    const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
+    ASSERT_TRUE(bus.registerObject(path, &portal, QDBusConnection::ExportAllSlots));
+    const auto unregisterObject = qScopeGuard([&] { bus.unregisterObject(path); });
+    ASSERT_TRUE(bus.registerService(service));
+    // Gone also when a check fails: the next test on this bus finds no portal of ours.
+    const auto unregisterService = qScopeGuard([&] { bus.unregisterService(service); });
     const struct {
         uint response;
         std::size_t files;
@@ -295,8 +300,6 @@ TEST_F(WaylandTest, ShiftF12SavesThePortalsPictureOfTheWholeScreen) {
     test::TDecodedJpeg jpeg;
     ASSERT_TRUE(test::DecodeJpeg(test::ReadFileText(Home() + "screenshots/ScreenShot_0000.jpg"), jpeg));
     EXPECT_EQ(QSize(jpeg.width, jpeg.height), screen.size());
-    bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-    bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
 }
 
 // Whether Qt's title bar on Wayland (Qt 6.4) shows `title` whole over a window whose own area is
