@@ -36,6 +36,23 @@ inline std::vector<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
+// The value a settings file's text holds for `key` ("posCountersX" ...); empty when it holds
+// none.
+inline std::string SettingValue(const std::string& text, const std::string& key) {
+    const size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos) return {};
+    const size_t from = at + key.size() + 2;
+    return text.substr(from, text.find_first_of("\r\n", from) - from);
+}
+
+// How many debug log lines say `text` after their time stamp.
+inline int LoggedCount(const std::string& text) {
+    int n = 0;
+    for (const std::string& line : DebugLogLines)
+        n += line.size() >= 13 && line.compare(13, std::string::npos, text) == 0;
+    return n;
+}
+
 // A folder under `base` (created) whose path is `length` characters long with its trailing
 // "/": the folder itself can be used, while a name of more than 4095 - length characters in it
 // cannot even be looked up (the system refuses paths of 4096 characters and more).
@@ -97,6 +114,11 @@ class EngineTest : public ::testing::Test {
     }
     // The test's program folder, with a trailing "/".
     std::string Home() const { return home_.string() + "/"; }
+    // Removes everything in the program folder, the folder itself stays.
+    void EmptyHome() {
+        for (const auto& entry : std::filesystem::directory_iterator(home_))
+            std::filesystem::remove_all(entry.path());
+    }
     // A path beside the program folder: its name followed by `suffix` (no trailing "/"). What
     // the test makes there goes with the folder, whatever the test comes to.
     std::string BesideHome(const std::string& suffix) {

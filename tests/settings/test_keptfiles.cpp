@@ -649,8 +649,7 @@ class FileWritersTest : public KeptFilesTest {
     }
     // An empty program folder, but for the folder that holds `file`.
     void EmptyHomeFor(const std::string& file) {
-        for (const auto& entry : fs::directory_iterator(Home()))
-            fs::remove_all(entry.path());
+        EmptyHome();
         fs::create_directories(fs::path(Home() + file).parent_path());
     }
     bool Temporaries() const {

@@ -663,8 +663,7 @@ TEST_F(HistoryFileTest, WhatIsPutInADamagedFilesPlaceAsItIsOpenedAgainIsLeftAlon
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& entry : fs::directory_iterator(Home()))
-            fs::remove_all(entry.path());
+        EmptyHome();
         WriteStats(damaged);
         c.make();
         const test::TNodeId put = test::NodeId(swapIn);

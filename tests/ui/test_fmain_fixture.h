@@ -18,6 +18,29 @@
 
 namespace quorlet {
 
+namespace test {
+
+// Left clicks on the board of `main`, as a player makes them, on safe cells until the game is
+// won.
+inline void WinGameByClicks(TMain& main) {
+    const auto click = [&main](int c, int r) {
+        QTest::mouseClick(main.box, Qt::LeftButton, {}, QPoint(c * kCellSize + 8, r * kCellSize + 8));
+    };
+    click(3, 3);
+    for (int guard = 0; !GameOver && guard < 100; ++guard) {
+        bool clicked = false;
+        for (int r = 0; r <= LastRow && !clicked; ++r)
+            for (int c = 0; c <= LastColumn && !clicked; ++c)
+                if (VisibleBoard[c][r] == csCovered && HiddenBoard[c][r] != csMine) {
+                    click(c, r);
+                    clicked = true;
+                }
+        if (!clicked) break;
+    }
+}
+
+} // namespace test
+
 class MainWindowTest : public test::EngineTest {
   protected:
     void SetUp() override {
@@ -50,20 +73,7 @@ class MainWindowTest : public test::EngineTest {
                a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
     }
     QPoint CellCentre(int c, int r) const { return QPoint(c * kCellSize + 8, r * kCellSize + 8); }
-    // Left clicks on the board, as a player makes them, on safe cells until the game is won.
-    void WinGameByClicks() {
-        QTest::mouseClick(window->box, Qt::LeftButton, {}, CellCentre(3, 3));
-        for (int guard = 0; !GameOver && guard < 100; ++guard) {
-            bool clicked = false;
-            for (int r = 0; r <= LastRow && !clicked; ++r)
-                for (int c = 0; c <= LastColumn && !clicked; ++c)
-                    if (VisibleBoard[c][r] == csCovered && HiddenBoard[c][r] != csMine) {
-                        QTest::mouseClick(window->box, Qt::LeftButton, {}, CellCentre(c, r));
-                        clicked = true;
-                    }
-            if (!clicked) break;
-        }
-    }
+    void WinGameByClicks() { test::WinGameByClicks(*window); }
 
     std::unique_ptr<TMain> window;
     std::vector<std::string> messages;

@@ -159,11 +159,7 @@ TEST_F(MainWindowTest, TheFolderLockIsOnePerFolderAndEndsWithItsProcess) {
         EXPECT_TRUE(later.OthersRunning());
     }
     // The lock is the folder's own: nothing is made in it.
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Home()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"link", "other"}));
+    EXPECT_EQ(test::FilesIn(Home()), (std::vector<std::string>{"link", "other"}));
 
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);

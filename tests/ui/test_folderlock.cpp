@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,6 +107,62 @@ TEST_F(FolderLockTest, NoChildKeepsTheFolderLockedAfterTheGameEnds) {
     }
 }
 
+// Changes made in a folder while it is watched: the names changed, in order, or opened.
+class TFolderWatch {
+  public:
+    static constexpr uint32_t kChanges =
+        IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB;
+    explicit TFolderWatch(const std::string& folder, uint32_t mask = kChanges | IN_OPEN)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), mask) >= 0;
+    }
+    ~TFolderWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TFolderWatch(const TFolderWatch&) = delete;
+    TFolderWatch& operator=(const TFolderWatch&) = delete;
+    bool Watching() const { return watching_; }
+    // The names changed until the folder itself was first opened (its lock), or all of them.
+    std::vector<std::string> Changes(bool untilLocked, bool* locked = nullptr) {
+        std::vector<std::string> names;
+        bool opened = false;
+        Read([&](const inotify_event& event) {
+            if (event.len == 0 && (event.mask & IN_OPEN))
+                opened = true;
+            else if (event.mask & kChanges)
+                names.push_back(event.len ? event.name : "");
+            return !(untilLocked && opened);
+        });
+        if (locked) *locked = opened;
+        return names;
+    }
+    // The names in the folder opened while a watch of IN_OPEN alone watched it.
+    std::vector<std::string> NamesOpened() {
+        std::vector<std::string> names;
+        Read([&](const inotify_event& event) {
+            if (event.len) names.push_back(event.name);
+            return true;
+        });
+        return names;
+    }
+
+  private:
+    // Hands each event read to `take` until it returns false or no more has come.
+    void Read(const std::function<bool(const inotify_event&)>& take) {
+        alignas(inotify_event) char buffer[64 * 1024];
+        bool more = true;
+        for (ssize_t n; more && (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n && more;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                more = take(*event);
+                at += sizeof(inotify_event) + event->len;
+            }
+    }
+
+    int fd_;
+    bool watching_ = false;
+};
+
 // The lock was a file in the folder, opened for reading and writing: a device or a fifo of its
 // name stopped the test (and opening a device may act on it). The lock is the folder's own: no
 // name in the folder is opened for it, whatever stands there, and the lock holds.
@@ -116,9 +173,8 @@ TEST_F(FolderLockTest, NoNameInTheFolderIsOpenedForTheLock) {
         std::filesystem::remove_all(name);
         if (!node.make(name)) continue; // a device needs root
         const test::TNodeId before = test::NodeId(name);
-        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        ASSERT_GE(watch, 0);
-        ASSERT_GE(::inotify_add_watch(watch, Home().c_str(), IN_OPEN), 0);
+        TFolderWatch watch(Home(), IN_OPEN);
+        ASSERT_TRUE(watch.Watching());
         {
             TSingleInstance first, second;
             ASSERT_TRUE(first.Open(Home()));
@@ -126,14 +182,8 @@ TEST_F(FolderLockTest, NoNameInTheFolderIsOpenedForTheLock) {
             ASSERT_TRUE(second.Open(Home()));
             EXPECT_FALSE(second.HoldsFolder());
         }
-        alignas(inotify_event) char events[4096];
-        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
-            for (char* at = events; at < events + n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                EXPECT_EQ(event->len, 0u) << "opened: " << event->name;
-                at += sizeof(inotify_event) + event->len;
-            }
-        ::close(watch);
+        for (const std::string& opened : watch.NamesOpened())
+            ADD_FAILURE() << "opened: " << opened;
         EXPECT_EQ(test::NodeId(name), before);
     }
 }
@@ -175,44 +225,6 @@ TEST_F(FolderLockTest, AFolderEmptiedUnderARunningGameStillRefusesASecondStart) 
     }
 }
 
-// Changes made in a folder while it is watched: the names changed, in order.
-class TFolderWatch {
-  public:
-    static constexpr uint32_t kChanges =
-        IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB;
-    explicit TFolderWatch(const std::string& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), kChanges | IN_OPEN) >= 0;
-    }
-    ~TFolderWatch() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    TFolderWatch(const TFolderWatch&) = delete;
-    TFolderWatch& operator=(const TFolderWatch&) = delete;
-    bool Watching() const { return watching_; }
-    // The names changed until the folder itself was first opened (its lock), or all of them.
-    std::vector<std::string> Changes(bool untilLocked, bool* locked = nullptr) {
-        std::vector<std::string> names;
-        bool opened = false;
-        alignas(inotify_event) char buffer[64 * 1024];
-        for (ssize_t n; !(untilLocked && opened) && (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
-            for (char* at = buffer; at < buffer + n && !(untilLocked && opened);) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                if (event->len == 0 && (event->mask & IN_OPEN))
-                    opened = true;
-                else if (event->mask & kChanges)
-                    names.push_back(event->len ? event->name : "");
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        if (locked) *locked = opened;
-        return names;
-    }
-
-  private:
-    int fd_;
-    bool watching_ = false;
-};
-
 // A temporary at `path` old enough to go even beside another game.
 void PlantOldTemporary(const std::string& path) {
     std::ofstream(path) << "half";
@@ -236,8 +248,7 @@ TEST_F(FolderLockTest, TheLockIsTakenBeforeTheStartWritesOrCleansUpInTheFolder) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         window.reset();
-        for (const auto& entry : fs::directory_iterator(Home()))
-            fs::remove_all(entry.path());
+        EmptyHome();
         if (c.settings) std::ofstream(Home() + "quorlet.dat", std::ios::binary) << c.settings;
         const std::string stale = Home() + ".stats_csv.csv.Ab12Cd.quorlet-tmp";
         PlantOldTemporary(stale);
@@ -278,8 +289,7 @@ TEST_F(FolderLockTest, ARefusedStartWritesNothingInTheRunningGamesFolder) {
         SCOPED_TRACE(c.what);
         window.reset();
         messages.clear();
-        for (const auto& entry : fs::directory_iterator(Home()))
-            fs::remove_all(entry.path());
+        EmptyHome();
         if (c.settings) std::ofstream(Home() + "quorlet.dat", std::ios::binary) << c.settings;
         PlantOldTemporary(Home() + ".stats_csv.csv.Ab12Cd.quorlet-tmp");
         TSingleInstance running;

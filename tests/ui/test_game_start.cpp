@@ -280,8 +280,7 @@ TEST_F(X11GameStartTest, TheSignalsOfASessionsEndCloseTheGameAsAltF4Does) {
     const std::pair<int, const char*> ends[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
     for (const auto& [signal, name] : ends) {
         SCOPED_TRACE(name);
-        for (const auto& entry : fs::directory_iterator(Home()))
-            fs::remove_all(entry.path());
+        EmptyHome();
         WriteQuietSettings(Home());
         const std::unique_ptr<QProcess> game = StartGame(Home());
         ASSERT_TRUE(game->waitForStarted(5000));

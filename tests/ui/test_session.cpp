@@ -77,12 +77,6 @@ class SessionEndTest : public MainWindowTest {
         DebugWindowOn = 1;
     }
     std::string Settings() { return test::ReadFileText(Home() + kSettingsFileName); }
-    int Logged(const std::string& text) {
-        int n = 0;
-        for (const std::string& line : DebugLogLines)
-            n += line.size() >= 13 && line.compare(13, std::string::npos, text) == 0;
-        return n;
-    }
 };
 
 // The session manager's request before a logout saved nothing: an option changed in the session
@@ -111,7 +105,7 @@ TEST_F(SessionEndTest, AnEndSignalClosesTheWindowAsAltF4DoesOnce) {
     const std::string protocol = test::ReadFileText(Home() + "_debug_protocol_last.txt");
     EXPECT_NE(protocol.find("SIGTERM received: closing"), std::string::npos) << protocol;
     CloseForEndSignal("SIGTERM");
-    EXPECT_EQ(Logged("SIGTERM received: closing"), 1);
+    EXPECT_EQ(test::LoggedCount("SIGTERM received: closing"), 1);
 }
 
 } // namespace

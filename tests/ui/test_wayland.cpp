@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
@@ -88,13 +89,7 @@ namespace fs = std::filesystem;
 const std::string kNoFullScreen = "A picture of the whole screen is not available in this session.";
 
 using test::FilesIn;
-
-int Logged(const std::string& text) {
-    int n = 0;
-    for (const std::string& line : DebugLogLines)
-        n += line.size() >= 13 && line.compare(13, std::string::npos, text) == 0;
-    return n;
-}
+using test::LoggedCount;
 
 bool OneColour(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -156,9 +151,9 @@ void PlayToTheEnd(TMain* main) {
 
 TEST_F(WaylandTest, TheGameStartsAndPlaysAndTheLogNamesThePlatform) {
     TMain* main = Start();
-    EXPECT_EQ(Logged("display   | wayland"), 1);
+    EXPECT_EQ(LoggedCount("display   | wayland"), 1);
     PlayToTheEnd(main);
-    EXPECT_EQ(Logged("game start on Beg board 8x8, 10 mines"), 1);
+    EXPECT_EQ(LoggedCount("game start on Beg board 8x8, 10 mines"), 1);
 }
 
 // Qt reports places such as (-3,-30) on Wayland, where the compositor places every window: a
@@ -192,15 +187,9 @@ TEST_F(WaylandTest, NoPlaceIsSavedThatThePlayerDidNotChoose) {
     windows->optionsWindow->close();
     main->close();
     const std::string saved = test::ReadFileText(Home() + kSettingsFileName);
-    const auto value = [&saved](const std::string& key) {
-        const size_t at = saved.find("\n" + key + "=");
-        if (at == std::string::npos) return std::string();
-        const size_t from = at + key.size() + 2;
-        return saved.substr(from, saved.find_first_of("\r\n", from) - from);
-    };
     for (const auto& [key, wanted] : places)
-        EXPECT_EQ(value(key), wanted) << key;
-    EXPECT_EQ(value("posHistW"), std::to_string(historyWidth));
+        EXPECT_EQ(test::SettingValue(saved, key), wanted) << key;
+    EXPECT_EQ(test::SettingValue(saved, "posHistW"), std::to_string(historyWidth));
 }
 
 // Alt+F2 minimised the main window, and Qt's report of a normal window that follows at once on
@@ -221,7 +210,7 @@ TEST_F(WaylandTest, TheMenusAltF2MinimisesTheWindowsAndTheyStayMinimised) {
         QTest::qWaitFor([&] { return !(main->windowHandle()->windowStates() & Qt::WindowMinimized); }, 3000));
     SyncWithCompositor();
     EXPECT_EQ(BossKeyHidden, 1) << "taken for the player's restore";
-    EXPECT_EQ(Logged("boss-key normal mode restored"), 0);
+    EXPECT_EQ(LoggedCount("boss-key normal mode restored"), 0);
     EXPECT_FALSE(windows->counters->isVisible());
     EXPECT_TRUE(main->isVisible()) << "a hidden window leaves no way back";
     // While the game keeps the keyboard (a desktop that does not minimise), the key brings the
@@ -232,8 +221,8 @@ TEST_F(WaylandTest, TheMenusAltF2MinimisesTheWindowsAndTheyStayMinimised) {
     main->BossKeyBtn->trigger();
     EXPECT_EQ(BossKeyHidden, 1);
     EXPECT_EQ(
-        Logged("boss key: Alt+F2 is not global in a Wayland session; it minimises the windows while the "
-               "game has the keyboard"),
+        LoggedCount("boss key: Alt+F2 is not global in a Wayland session; it minimises the windows while the "
+                    "game has the keyboard"),
         1);
 }
 
@@ -273,9 +262,13 @@ TEST_F(WaylandTest, ShiftF12SavesThePortalsPictureOfTheWholeScreen) {
     portal.picture = QString::fromStdString(Home() + "portal.png");
     ASSERT_TRUE(screen.save(portal.picture));
     QDBusConnection bus = QDBusConnection::sessionBus();
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                                   QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
+    const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
+    ASSERT_TRUE(bus.registerObject(path, &portal, QDBusConnection::ExportAllSlots));
+    const auto unregisterObject = qScopeGuard([&] { bus.unregisterObject(path); });
+    ASSERT_TRUE(bus.registerService(service));
+    // Gone also when a check fails: the next test on this bus finds no portal of ours.
+    const auto unregisterService = qScopeGuard([&] { bus.unregisterService(service); });
     const struct {
         uint response;
         std::size_t files;
@@ -297,7 +290,7 @@ TEST_F(WaylandTest, ShiftF12SavesThePortalsPictureOfTheWholeScreen) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return FilesIn(Home() + "screenshots").size() == c.files && !portal.options.isEmpty() &&
-                       messages.size() == c.messages.size() && (!c.logged || Logged(c.logged) == 1);
+                       messages.size() == c.messages.size() && (!c.logged || LoggedCount(c.logged) == 1);
             },
             5000));
         EXPECT_EQ(messages, c.messages);
@@ -307,8 +300,6 @@ TEST_F(WaylandTest, ShiftF12SavesThePortalsPictureOfTheWholeScreen) {
     test::TDecodedJpeg jpeg;
     ASSERT_TRUE(test::DecodeJpeg(test::ReadFileText(Home() + "screenshots/ScreenShot_0000.jpg"), jpeg));
     EXPECT_EQ(QSize(jpeg.width, jpeg.height), screen.size());
-    bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-    bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
 }
 
 // Whether Qt's title bar on Wayland (Qt 6.4) shows `title` whole over a window whose own area is
@@ -466,7 +457,7 @@ class XWaylandTest : public WaylandSessionTest {
 TEST_F(XWaylandTest, TheBossKeyIsNotGrabbedAndMinimisesInsteadOfHiding) {
     Options.doEnableBossKey = true;
     TMain* main = Start();
-    EXPECT_EQ(Logged("display   | xcb in a Wayland session"), 1);
+    EXPECT_EQ(LoggedCount("display   | xcb in a Wayland session"), 1);
     main->ApplyBossKeyOption();
     EXPECT_FALSE(main->bossBtn->Registered());
     main->BossKeyBtn->trigger();

@@ -15,9 +15,7 @@ TEST_F(X11WindowManagerTest, EveryWindowThatDisablesAnotherStaysInFrontOfItAndSh
     // At the screen's corner: a dialog centred on the main window is pushed to the edge. On
     // Expert, where the custom dialog leaves the main window's title bar free.
     TMain* main = Start(QPoint(0, 0));
-    Activate(main);
-    Key("3");
-    ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glExpert; }, 2000));
+    ASSERT_TRUE(ChangeLevel(main, "3", glExpert));
     TOptions_window* options = windows->optionsWindow.get();
     Tdebug* debug = windows->debugWindow.get();
     struct TCase {

@@ -133,9 +133,7 @@ TEST_F(X11WindowPlacesTest, ADockedCountersWindowFollowsTheMainWindowFromASavedP
 TEST_F(X11WindowPlacesTest, ThePlaybackBarStandsBelowTheMainWindowUntilThePlayerMovesIt) {
     const std::string video = RecordAVideo();
     TMain* main = StartGame("");
-    Activate(main);
-    Key("3");
-    ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glExpert; }, 2000));
+    ASSERT_TRUE(ChangeLevel(main, "3", glExpert));
     main->close();
 
     main = StartAgain(video);
@@ -179,9 +177,7 @@ TEST_F(X11WindowPlacesTest, ACountersWindowDraggedAwayByItsTitleBarStaysWhereThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return WindowPlace(counters) == dropped->topLeft(); }, 2000))
         << "the program did not learn of the move";
 
-    Activate(main);
-    Key("1");
-    ASSERT_TRUE(QTest::qWaitFor([] { return GameLevel == glBeginner; }, 2000));
+    ASSERT_TRUE(ChangeLevel(main, "1", glBeginner));
     EXPECT_EQ(SettledFrame(x, counters).value_or(QRect()).topLeft(), dropped->topLeft()) << Describe(dropped);
 }
 
@@ -189,11 +185,7 @@ TEST_F(X11WindowPlacesTest, ACountersWindowDraggedAwayByItsTitleBarStaysWhereThe
 
 // The value the last close wrote for `key` ("posCountersX" ...); empty when it wrote none.
 std::string Saved(const std::string& home, const std::string& key) {
-    const std::string text = test::ReadFileText(home + kSettingsFileName);
-    const size_t at = text.find("\n" + key + "=");
-    if (at == std::string::npos) return {};
-    const size_t from = at + key.size() + 2;
-    return text.substr(from, text.find_first_of("\r\n", from) - from);
+    return test::SettingValue(test::ReadFileText(home + kSettingsFileName), key);
 }
 
 // Under icewm the counters window went 19 px lower at every start (the shifted place saved each
@@ -302,14 +294,12 @@ TEST_F(X11WindowPlacesTest, MinimisingTheMainWindowTakesTheOtherWindowsAlongAndB
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isMinimized() && x.Viewable(Id(main)); }, 3000));
     // Once the manager has drawn the way back from the task bar (openbox).
-    const auto at = [&](QWidget* w, const QPoint& place) {
-        return QTest::qWaitFor([&] { return x.Frame(Id(w)).value_or(QRect()).topLeft() == place; }, 2000);
-    };
-    EXPECT_TRUE(at(main, mainBefore.topLeft())) << "the main window moved: " << Describe(x.Frame(Id(main)));
+    EXPECT_EQ(FrameOnceAt(main, mainBefore.topLeft()).topLeft(), mainBefore.topLeft())
+        << "the main window moved: " << Describe(x.Frame(Id(main)));
     for (size_t i = 0; i < std::size(beside); ++i) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return x.Viewable(Id(beside[i])); }, 2000))
             << beside[i]->metaObject()->className() << " did not come back";
-        EXPECT_TRUE(at(beside[i], before[i].topLeft()))
+        EXPECT_EQ(FrameOnceAt(beside[i], before[i].topLeft()).topLeft(), before[i].topLeft())
             << beside[i]->metaObject()->className() << " at " << Describe(x.Frame(Id(beside[i])));
     }
 }
@@ -322,7 +312,7 @@ TEST_F(X11WindowPlacesTest, TheHighScoreWindowANewRecordOpensIsNotCoveredByTheCo
     const std::optional<QRect> c = Framed(counters);
     ASSERT_TRUE(c);
     // The first won game is a record in every measure.
-    WinByClicks(main);
+    test::WinGameByClicks(*main);
     Tlhs_gain* notice = windows->highScoreNotice.get();
     ASSERT_TRUE(Framed(notice)) << "no notice";
     Activate(notice);

@@ -50,6 +50,7 @@
 #include "stats/historyfile.h"
 #include "stats/test_queries_history.h"
 #include "testutil.h"
+#include "ui/test_fmain_fixture.h"
 #include "ui/x11wm.h"
 
 namespace quorlet::test {
@@ -146,6 +147,15 @@ class X11WindowManagerTest : public test::EngineTest {
             << (clicked ? "a click on the title bar of " : "the activation of ")
             << behind->metaObject()->className();
     }
+    // The player changes the level by its key on the main window; true once the level is
+    // `level` and the manager has given the main window its new frame.
+    bool ChangeLevel(TMain* main, const char* key, int level) {
+        Activate(main);
+        const QSize before = x.Frame(Id(main)).value_or(QRect()).size();
+        Key(key);
+        return QTest::qWaitFor([&] { return GameLevel == level; }, 2000) &&
+               QTest::qWaitFor([&] { return x.Frame(Id(main)).value_or(QRect()).size() != before; }, 2000);
+    }
     // `open` opens `window` from the active main window; true once the window shows, framed.
     bool OpenFromMain(TMain* main, const std::function<void()>& open, QWidget* window) {
         Activate(main);
@@ -161,21 +171,11 @@ class X11WindowManagerTest : public test::EngineTest {
 // program folder, with a counters template and the settings file `settings` (none when empty).
 class X11WindowPlacesTest : public X11WindowManagerTest {
   protected:
-    // The game on `main` won by clicks on its safe cells.
-    static void WinByClicks(TMain* main) {
-        const auto click = [main](int c, int r) {
-            QTest::mouseClick(main->box, Qt::LeftButton, {}, QPoint(c * 16 + 8, r * 16 + 8));
-        };
-        click(3, 3);
-        for (int c = 0; c <= LastColumn && !GameOver; ++c)
-            for (int r = 0; r <= LastRow && !GameOver; ++r)
-                if (HiddenBoard[c][r] != csMine && VisibleBoard[c][r] == csCovered) click(c, r);
-    }
     // A won Beginner game saved as a video in the program folder; its path.
     std::string RecordAVideo() {
         windows = std::make_unique<TProgramWindows>();
         UiHooks.ShowMessageBox = [](const std::string&) {};
-        WinByClicks(windows->mainWindow.get());
+        WinGameByClicks(*windows->mainWindow);
         EXPECT_TRUE(GameOver);
         const std::string path = Home() + "won.qvf";
         EXPECT_TRUE(SaveReplayFile(path));
@@ -214,15 +214,6 @@ class X11WindowPlacesTest : public X11WindowManagerTest {
             },
             2000);
         return frame;
-    }
-    // The player changes the level by its key on the main window; true once the level is
-    // `level` and the manager has given the main window its new frame.
-    bool ChangeLevel(TMain* main, const char* key, int level) {
-        Activate(main);
-        const QSize before = x.Frame(Id(main)).value_or(QRect()).size();
-        Key(key);
-        return QTest::qWaitFor([&] { return GameLevel == level; }, 2000) &&
-               QTest::qWaitFor([&] { return x.Frame(Id(main)).value_or(QRect()).size() != before; }, 2000);
     }
     // The frame of `window` once it stands at `place`, or where it stands after two seconds.
     QRect FrameOnceAt(QWidget* window, const QPoint& place) {
