@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -42,14 +44,51 @@ struct TChildProcess {
     }
 };
 
-// True once the process holds no descriptor of the folder. The kernel lets a vfork parent
-// (posix_spawn) go on before the child's exec has closed its close-on-exec descriptors.
-bool HoldsNoDescriptorOf(pid_t pid, const std::string& folder) {
-    const auto target = std::filesystem::canonical(folder);
+// Reads the one byte a child writes once it is ready; a signal does not cut the wait short.
+bool ReadyByteRead(int fd) {
+    char byte = 0;
+    ssize_t got;
+    do
+        got = ::read(fd, &byte, 1);
+    while (got < 0 && errno == EINTR);
+    return got == 1;
+}
+
+// The locks the kernel lists on the folder (FLOCK for the folder itself, OFDLCK for the running
+// byte), with the processes that hold a descriptor of it: said when a check fails.
+std::string WhoLocks(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return "the folder is gone";
+    char inode[64];
+    std::snprintf(inode, sizeof inode, ":%lu ", static_cast<unsigned long>(info.st_ino));
+    std::string said = "locks:";
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);)
+        if ((line + " ").find(inode) != std::string::npos) said += "\n  " + line;
+    said += "\nholders:";
+    namespace fs = std::filesystem;
+    const fs::path target = fs::canonical(folder);
+    // Processes come and go while they are listed: every step takes its error code.
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
-        if (std::filesystem::read_symlink(entry.path(), ec) == target) return false;
-    return !ec;
+    for (fs::directory_iterator process("/proc", ec), end; !ec && process != end; process.increment(ec)) {
+        const std::string pid = process->path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code fdEc;
+        for (fs::directory_iterator fd(process->path() / "fd", fdEc); !fdEc && fd != end; fd.increment(fdEc)) {
+            std::error_code linkEc;
+            if (fs::read_symlink(fd->path(), linkEc) == target) said += "\n  " + fd->path().string();
+        }
+    }
+    return said;
+}
+
+// True once the folder can be held again: the kernel lets a lock go as its last descriptor
+// closes, so a lock still held a while later is held by somebody.
+bool FolderFreeSoon(TSingleInstance& instance) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!(instance.TakeFolder() && !instance.OthersRunning()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return instance.HoldsFolder() && !instance.OthersRunning();
 }
 
 // A child forked without a new program (as a plug-in's helper may) kept the folder's open
@@ -72,14 +111,16 @@ TEST_F(FolderLockTest, NoChildKeepsTheFolderLockedAfterTheGameEnds) {
             ASSERT_TRUE(game.HoldsFolder());
             if (c.newProgram) {
                 // posix_spawn runs no fork handler: only the descriptor's own flag keeps it out.
-                const char* argv[] = {"sleep", "1000", nullptr};
-                ASSERT_EQ(
-                    ::posix_spawnp(&child.pid, "sleep", nullptr, nullptr, const_cast<char**>(argv), environ),
-                    0);
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                while (!HoldsNoDescriptorOf(child.pid, Home()) && std::chrono::steady_clock::now() < deadline)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                EXPECT_TRUE(HoldsNoDescriptorOf(child.pid, Home())) << "the started program kept the folder open";
+                // The new program says it runs on descriptor 3: its exec is over, and with it
+                // the closing of what was not to be kept.
+                posix_spawn_file_actions_t actions;
+                ASSERT_EQ(::posix_spawn_file_actions_init(&actions), 0);
+                ASSERT_EQ(::posix_spawn_file_actions_adddup2(&actions, ready[1], 3), 0);
+                const char* argv[] = {"sh", "-c", "printf r >&3 && exec 3>&- && exec sleep 1000", nullptr};
+                const int spawned =
+                    ::posix_spawnp(&child.pid, "sh", &actions, nullptr, const_cast<char**>(argv), environ);
+                ::posix_spawn_file_actions_destroy(&actions);
+                ASSERT_EQ(spawned, 0);
             } else {
                 const pid_t parent = ::getpid();
                 child.pid = ::fork();
@@ -90,20 +131,19 @@ TEST_F(FolderLockTest, NoChildKeepsTheFolderLockedAfterTheGameEnds) {
                     ::pause();
                     ::_exit(0);
                 }
-                char byte = 0;
-                ASSERT_EQ(::read(ready[0], &byte, 1), 1);
             }
+            // The parent's end closes first, so a child that fails before it is ready ends the wait.
+            ::close(ready[1]);
+            ASSERT_TRUE(ReadyByteRead(ready[0])) << "the child ended before it was ready";
             // While the game runs, its lock holds.
             TSingleInstance refused;
             ASSERT_TRUE(refused.Open(Home()));
             EXPECT_FALSE(refused.HoldsFolder());
         }
         ::close(ready[0]);
-        ::close(ready[1]);
         TSingleInstance later;
         ASSERT_TRUE(later.Open(Home()));
-        EXPECT_TRUE(later.HoldsFolder()) << "the child kept the folder locked";
-        EXPECT_FALSE(later.OthersRunning());
+        EXPECT_TRUE(FolderFreeSoon(later)) << "the child kept the folder locked; " << WhoLocks(Home());
     }
 }
 
