@@ -157,17 +157,26 @@ void TWindowPlace::AskBeforeMap(const QPoint& to) {
 void TWindowPlace::Move(const QPoint& to) {
     moving = true;
     if (window_->isVisible() && !pending) {
-        // Qt sends nothing for a place it believes the window has already; the manager may not
-        // have put it there (it reports some frames late).
-        if (window_->pos() == to) {
-            const std::optional<TManagerFrame> f = ManagerFrame(window_);
-            if (!f || f->place == to) {
+        if (const std::optional<TManagerFrame> f = ManagerFrame(window_)) {
+            // Qt turns a frame's corner into the window's own by the frame it believes in, which
+            // for a while after the manager framed the window anew is none: asked for the
+            // window's own area inside the frame the manager reports.
+            const QRect own(to + QPoint(f->margins.left(), f->margins.top()), window_->size());
+            if (f->place == to && window_->geometry() == own) {
                 moving = false;
                 return;
             }
-            window_->move(to + QPoint(1, 0));
+            // Qt sends nothing for a place it believes the window has already; the manager may
+            // not have put it there (it reports some frames late).
+            if (window_->geometry() == own) window_->setGeometry(own.translated(1, 0));
+            window_->setGeometry(own);
+        } else if (window_->pos() != to) {
+            // No frame reported now (offscreen, or the manager in the middle of a change): Qt's own.
+            window_->move(to);
+        } else {
+            moving = false;
+            return;
         }
-        window_->move(to);
         if (X11Connection()) {
             ++unanswered;
             X11AfterWindowManager(this, [this] {
