@@ -347,24 +347,33 @@ TEST_F(X11MainWindowPlayTest, ScreenshotOfAGameInProgressShowsTheBoardAndTheFace
     ASSERT_TRUE(FindCovered(false, c, r));
     QTest::mousePress(w.box, Qt::LeftButton, {}, CellCentre(c, r));
     ASSERT_EQ(VisibleBoard[c][r], csPressedCovered);
-    // Only what the window asked to repaint reaches the screen: no forced repaint here.
-    QCoreApplication::processEvents();
-    const QPixmap shot = w.screen()->grabWindow(w.winId());
-    ASSERT_FALSE(shot.isNull());
-    if (const char* out = std::getenv("QUORLET_SCREENSHOT"); out && *out) {
-        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(out)));
-    }
-    const QImage screen = shot.toImage().convertToFormat(QImage::Format_RGB32);
-    int wrong = 0;
-    for (int cc = 0; cc <= LastColumn; ++cc)
-        for (int rr = 0; rr <= LastRow; ++rr) {
-            const QPoint at = w.box->mapTo(&w, QPoint(cc * kCellSize, rr * kCellSize));
-            wrong += !SamePixels(screen.copy(QRect(at, QSize(kCellSize, kCellSize))),
-                                 Skins().cells[0][VisibleBoard[cc][rr]]);
-        }
-    EXPECT_EQ(wrong, 0) << "cells on the screen that do not show the board";
+    // Only what the window asked to repaint reaches the screen: no forced repaint here. Qt paints
+    // what was asked when its event loop comes round to it, later on a busy machine.
     const QImage face = Skins().faces[imf2];
-    EXPECT_TRUE(SamePixels(screen.copy(QRect(w.bNewGame->mapTo(&w, QPoint(0, 0)), face.size())), face));
+    QImage screen;
+    int wrong = 0;
+    bool faceShown = false;
+    const auto shotShowsTheGame = [&] {
+        const QPixmap shot = w.screen()->grabWindow(w.winId());
+        if (shot.isNull()) return false;
+        screen = shot.toImage().convertToFormat(QImage::Format_RGB32);
+        wrong = 0;
+        for (int cc = 0; cc <= LastColumn; ++cc)
+            for (int rr = 0; rr <= LastRow; ++rr) {
+                const QPoint at = w.box->mapTo(&w, QPoint(cc * kCellSize, rr * kCellSize));
+                wrong += !SamePixels(screen.copy(QRect(at, QSize(kCellSize, kCellSize))),
+                                     Skins().cells[0][VisibleBoard[cc][rr]]);
+            }
+        faceShown = SamePixels(screen.copy(QRect(w.bNewGame->mapTo(&w, QPoint(0, 0)), face.size())), face);
+        return wrong == 0 && faceShown;
+    };
+    (void)QTest::qWaitFor(shotShowsTheGame, 3000);
+    ASSERT_FALSE(screen.isNull());
+    if (const char* out = std::getenv("QUORLET_SCREENSHOT"); out && *out) {
+        EXPECT_TRUE(screen.save(QString::fromLocal8Bit(out)));
+    }
+    EXPECT_EQ(wrong, 0) << "cells on the screen that do not show the board";
+    EXPECT_TRUE(faceShown);
     QTest::mouseRelease(w.box, Qt::LeftButton, {}, QPoint(-100, -100));
 }
 

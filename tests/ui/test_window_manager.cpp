@@ -248,8 +248,12 @@ TEST_F(X11WindowManagerTest, AMessageBoxStandsCentredOverTheWindowItBelongsToAnd
              options->sbAddFormulaClick();
          },
          [formula] { formula->findChild<QPushButton*>(QStringLiteral("sbCELLbrd"))->click(); },
-         [formula, options] {
+         // One after the other, as a player closes them: the options take the keyboard back first.
+         [this, formula, options] {
              formula->cancelBtnClick();
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [&] { return x.ActiveWindow() == Id(options) && options->isActiveWindow(); }, 3000))
+                 << "the keyboard went to window " << x.ActiveWindow();
              options->ExitBtnClick();
          },
          "x"},
