@@ -52,6 +52,7 @@ inline int LoggedCount(const std::string& text) {
         n += line.size() >= 13 && line.compare(13, std::string::npos, text) == 0;
     return n;
 }
+inline bool Logged(const std::string& text) { return LoggedCount(text) > 0; }
 
 // A folder under `base` (created) whose path is `length` characters long with its trailing
 // "/": the folder itself can be used, while a name of more than 4095 - length characters in it

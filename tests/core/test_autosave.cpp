@@ -18,6 +18,8 @@
 namespace quorlet {
 namespace {
 
+using test::Logged;
+
 namespace fs = std::filesystem;
 
 TAutosaveFacts Facts(uint8_t mode, int64_t seconds, int64_t completion, int64_t bbbv = 20, float rate = 1.0f,

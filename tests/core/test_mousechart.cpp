@@ -41,11 +41,6 @@ class MouseChartTest : public EngineTest {
             e.middleRelease = kind == MRelease;
         }
     }
-    static bool Logged(const std::string& text) {
-        for (const std::string& line : DebugLogLines)
-            if (line.size() >= 13 && line.compare(13, std::string::npos, text) == 0) return true;
-        return false;
-    }
 };
 
 TEST_F(MouseChartTest, DefaultsGiveAWhitePathOnACheckerboardWithLimeLeftAndRedRightDots) {

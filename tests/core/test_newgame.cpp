@@ -13,6 +13,8 @@
 namespace quorlet {
 namespace {
 
+using test::Logged;
+
 class NewGameTest : public test::EngineTest {
   protected:
     void SetUp() override {
@@ -48,11 +50,6 @@ class NewGameTest : public test::EngineTest {
     bool Called(const char* name) const {
         for (const std::string& c : calls)
             if (c == name) return true;
-        return false;
-    }
-    bool Logged(const std::string& text) const {
-        for (const std::string& line : DebugLogLines)
-            if (line.size() >= 13 && line.compare(13, std::string::npos, text) == 0) return true;
         return false;
     }
     static void ExpectFreshGame() {

@@ -29,12 +29,6 @@ class PluginGuardTest : public EngineTest {
     void Put(const std::string& name, const std::string& bytes) {
         std::ofstream(Plugins() + name, std::ios::binary) << bytes;
     }
-    static int Logged(const std::string& text) {
-        int count = 0;
-        for (const std::string& line : DebugLogLines)
-            count += line.size() > 13 && line.compare(13, std::string::npos, text) == 0;
-        return count;
-    }
     std::vector<std::string> shown;
 };
 
@@ -95,7 +89,7 @@ TEST_F(PluginGuardTest, ALibraryWhoseStartNeverEndedIsSkippedUntilItIsReplaced) 
                 EXPECT_EQ(shown[0].rfind("The plug-in \"crash.so\" ended the last start", 0), 0u);
             }
             EXPECT_FALSE(start.MayStart("crash.so"));
-            EXPECT_EQ(Logged("#plugin skipped: \"crash.so\" ended an earlier start"), 1);
+            EXPECT_EQ(LoggedCount("#plugin skipped: \"crash.so\" ended an earlier start"), 1);
             ASSERT_TRUE(start.MayStart("good.so"));
             start.Started();
             EXPECT_EQ(ReadFileText(Marker()).rfind("broken ", 0), 0u);

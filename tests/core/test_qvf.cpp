@@ -15,6 +15,8 @@
 namespace quorlet {
 namespace {
 
+using test::Logged;
+
 using test::QvfTest;
 
 // The facts a loaded file must give back.

@@ -29,13 +29,6 @@ class QvfTest : public EngineTest {
         GameIdText = "0|5.3.2024.14:30:15:250";
     }
 
-    // True when a debug-log line (after its time stamp) is exactly text.
-    static bool Logged(const std::string& text) {
-        for (const std::string& line : DebugLogLines)
-            if (line.size() >= 13 && line.compare(13, std::string::npos, text) == 0) return true;
-        return false;
-    }
-
     static std::vector<uint8_t> ReadBytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

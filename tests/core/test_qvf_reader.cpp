@@ -17,6 +17,8 @@
 namespace quorlet {
 namespace {
 
+using test::Logged;
+
 using test::QvfTest;
 using Bytes = std::vector<uint8_t>;
 

@@ -49,11 +49,6 @@ class ShellTest : public EngineTest {
             ::setenv("XDG_DATA_HOME", oldData.c_str(), 1);
         EngineTest::TearDown();
     }
-    bool Logged(const std::string& text) const {
-        for (const std::string& line : DebugLogLines)
-            if (line.size() >= 13 && line.compare(13, std::string::npos, text) == 0) return true;
-        return false;
-    }
     std::vector<std::string> shown;
     std::string oldPath, oldData;
 };

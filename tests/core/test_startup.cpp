@@ -19,17 +19,14 @@
 namespace quorlet {
 namespace {
 
+using test::Logged;
+
 class StartupTest : public test::EngineTest {
   protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         DebugWindowOn = 1;
         UiHooks.ShowMessageBox = [this](const std::string& text) { messages.push_back(text); };
-    }
-    bool Logged(const std::string& text) const {
-        for (const std::string& line : DebugLogLines)
-            if (line.size() >= 13 && line.compare(13, std::string::npos, text) == 0) return true;
-        return false;
     }
     std::vector<std::string> messages;
 };

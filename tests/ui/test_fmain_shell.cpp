@@ -52,12 +52,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool LoggedLine(const std::string& text) {
-    for (const std::string& line : DebugLogLines)
-        if (line.size() >= 13 && line.compare(13, std::string::npos, text) == 0) return true;
-    return false;
-}
-
 class MainWindowShellTest : public MainWindowTest {
   protected:
     void SetUp() override {
@@ -102,7 +96,7 @@ TEST_F(MainWindowShellTest, FoldersOpenThroughTheDesktopAndAMissingOneIsReported
     w.plugFoldBtn->trigger();
     EXPECT_TRUE(recorder.urls.empty());
     EXPECT_EQ(messages, std::vector<std::string>{"Error: Cannot load folder"});
-    EXPECT_TRUE(LoggedLine("#error: Cannot load folder"));
+    EXPECT_TRUE(test::Logged("#error: Cannot load folder"));
 }
 
 TEST_F(MainWindowShellTest, TheHelpFileOpensAndMinimisesOnlyWhenItExists) {
@@ -345,7 +339,7 @@ TEST(KitGlobalHotKey, OffX11RegistrationFailsWithALogLineAndAZeroKeyGrabsNothing
     key.SetHotKey(32881);
     EXPECT_FALSE(key.Registered());
     EXPECT_EQ(key.LastError(), "no X11 display");
-    EXPECT_TRUE(LoggedLine("#global hot key 32881 not registered: no X11 display"));
+    EXPECT_TRUE(test::Logged("#global hot key 32881 not registered: no X11 display"));
     ResetGlobals();
 }
 
@@ -453,7 +447,7 @@ TEST_F(X11BossKeyTest, AKeyAnotherClientHoldsFailsWithTheLogLine) {
     TKitGlobalHotKey key;
     key.SetHotKey(32881);
     EXPECT_FALSE(key.Registered());
-    EXPECT_TRUE(LoggedLine("#global hot key 32881 not registered: the key is held by another program"));
+    EXPECT_TRUE(test::Logged("#global hot key 32881 not registered: the key is held by another program"));
     xcb_disconnect(other);
 }
 
